@@ -1,0 +1,138 @@
+#include "platform/core/Variant.h"
+
+#include "platform/core/Exception.h"
+
+#include <QTimeZone>
+#include <cmath>
+
+namespace variant {
+
+bool IsNull(const Variant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString ToString(const Variant& v)
+{
+    if (IsNull(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+static double parseNumber(const QString& text)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    double d = t.toDouble(&ok);
+    if (!ok) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        d = t.toDouble(&ok);
+    }
+    if (!ok)
+        throw EVariantError(QStringLiteral("Could not convert variant of type (String) into type (Double): '%1'").arg(text));
+    return d;
+}
+
+double ToFloat(const Variant& v)
+{
+    if (IsNull(v))
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return parseNumber(v.toString());
+    case QMetaType::QDateTime:
+        return datetime::FromQDateTime(v.toDateTime());
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (Double)").arg(QString::fromLatin1(v.typeName())));
+        return d;
+    }
+    }
+}
+
+qint64 ToInteger(const Variant& v)
+{
+    return static_cast<qint64>(std::llround(ToFloat(v)));
+}
+
+bool ToBoolean(const Variant& v)
+{
+    if (IsNull(v))
+        throw EVariantError(QStringLiteral("Could not convert variant of type (Null) into type (Boolean)"));
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok)
+            return d != 0;
+        throw EVariantError(QStringLiteral("Could not convert variant of type (String) into type (Boolean)"));
+    }
+    default:
+        return ToFloat(v) != 0;
+    }
+}
+
+} // namespace variant
+
+namespace datetime {
+
+static const QDateTime& epoch()
+{
+    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+    return e;
+}
+
+TDateTime FromQDateTime(const QDateTime& dt)
+{
+    // Wall-clock based, as the day-based type carries no time zone.
+    const qint64 days = epoch().date().daysTo(dt.date());
+    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime ToQDateTime(TDateTime value)
+{
+    const double whole = std::trunc(value);
+    const double fraction = std::fabs(value - whole);
+    const QDate date = epoch().date().addDays(static_cast<qint64>(whole));
+    const int msecs = static_cast<int>(std::llround(fraction * 86400000.0));
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime).addMSecs(msecs);
+}
+
+TDateTime Now()
+{
+    return FromQDateTime(QDateTime::currentDateTime());
+}
+
+QString DateToStr(TDateTime value)
+{
+    return ToQDateTime(value).date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace datetime

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The Oracle profile of the embedded engine: makes the module's Oracle SQL run on SQLite.
+namespace oracle {
+
+enum class ColumnType { Text, Number, DateTime, Blob };
+
+// One SQLite statement produced from the Oracle text.
+struct Statement
+{
+    QString sql;                   // SQLite text with positional '?' placeholders
+    QStringList params;            // upper-case Oracle parameter name of each placeholder, in order
+    QList<ColumnType> columnTypes; // select: inferred type of each result column (may be empty)
+};
+
+struct Translation
+{
+    QList<Statement> statements; // an anonymous block may give several, run in order
+    bool returnsRows = false;    // a query (select)
+};
+
+struct ColumnInfo
+{
+    QString name; // as Oracle describes it: unquoted names upper case, quoted ones as written
+    ColumnType type = ColumnType::Text;
+};
+
+class Profile
+{
+public:
+    // Prepares a freshly opened connection: SQL functions, pragmas (case-sensitive LIKE, WAL,
+    // bounded busy wait, foreign keys) and the logon statements kept in the database's catalog.
+    static void InstallConnection(sqlite3* db);
+
+    // Reads the catalog (schemas, tables, packages) of the connection's database.
+    explicit Profile(sqlite3* db);
+
+    // Translates one Oracle statement; raises EDatabaseError naming the construct when outside
+    // the supported subset. Results are cached by text.
+    Translation Translate(const QString& oracleSql) const;
+
+    // Name and type of a result column of a prepared statement made from `statement`.
+    ColumnInfo Describe(sqlite3_stmt* stmt, int column, const Statement& statement) const;
+
+    // Oracle-style text for an engine failure ("ORA-00001: unique constraint (...) violated").
+    static QString ErrorText(int sqliteExtendedCode, const QString& sqliteMessage);
+
+    // Value conversions at the boundary: the empty string is stored as null; date-times are
+    // stored as sortable text.
+    static QVariant ToEngine(const QVariant& value);
+    static QVariant FromEngine(const QVariant& value, ColumnType type);
+
+private:
+    struct Catalog;
+    std::shared_ptr<const Catalog> m_catalog;
+};
+
+} // namespace oracle
