@@ -1,0 +1,629 @@
+#include "platform/db/TDataSet.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <algorithm>
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source)
+            source->m_dataSet = nullptr;
+}
+
+// --- notifications -------------------------------------------------------------------------
+
+void TDataSet::AttachDataSource(TDataSource* source)
+{
+    if (!m_sources.contains(source))
+        m_sources.append(source);
+}
+
+void TDataSet::DetachDataSource(TDataSource* source)
+{
+    m_sources.removeAll(source);
+}
+
+void TDataSet::fire(const Event& event)
+{
+    if (event)
+        event(*this);
+}
+
+void TDataSet::notifyRecord()
+{
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->RecordChanged();
+}
+
+void TDataSet::notifyStructure()
+{
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->DataSetChanged();
+}
+
+void TDataSet::notifyField(TField* field)
+{
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->DataChanged(field);
+}
+
+void TDataSet::setState(TDataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->StateChanged();
+}
+
+void TDataSet::UpdateRecord()
+{
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->UpdateData();
+}
+
+// --- open and close ------------------------------------------------------------------------
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    fire(BeforeOpen);
+    const QList<FieldDef> defs = OpenCursor();
+    m_fields.clear();
+    QStringList seen;
+    for (int i = 0; i < defs.size(); ++i) {
+        QString name = defs[i].name;
+        for (int n = 1; seen.contains(name, Qt::CaseInsensitive); ++n)
+            name = defs[i].name + QLatin1Char('_') + QString::number(n);
+        seen.append(name);
+        m_fields.push_back(std::make_unique<TField>(this, i, name, defs[i].type));
+    }
+    m_rows.clear();
+    m_deleted.clear();
+    m_changeOrder.clear();
+    m_blobModified = QList<bool>(FieldCount(), false);
+    m_fetchDone = false;
+    m_state = TDataSetState::dsBrowse;
+    fetchUpTo(0);
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+        if (source && source->Enabled)
+            emit source->StateChanged();
+    notifyStructure();
+    fire(AfterOpen);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        Cancel();
+    fire(BeforeClose);
+    CloseCursor();
+    m_rows.clear();
+    m_deleted.clear();
+    m_changeOrder.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_fetchDone = true;
+    setState(TDataSetState::dsInactive);
+    notifyStructure();
+    m_fields.clear();
+    fire(AfterClose);
+}
+
+void TDataSet::checkActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+}
+
+void TDataSet::checkBrowse(const char* operation) const
+{
+    checkActive();
+    if (m_state != TDataSetState::dsBrowse)
+        throw EDatabaseError(QStringLiteral("%1: %2 is not allowed while a record is being edited")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, QLatin1String(operation)));
+}
+
+// --- fields --------------------------------------------------------------------------------
+
+TField& TDataSet::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(Name));
+    return *m_fields[index];
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (const auto& field : m_fields)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const QString& name) const
+{
+    TField* field = FindField(name);
+    if (!field)
+        throw EDatabaseError(QStringLiteral("%1: Field '%2' not found")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
+    return *field;
+}
+
+const Variant& TDataSet::bufferValueConst(int field) const
+{
+    static const Variant null;
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        return m_buffer.at(field);
+    if (m_current < 0 || m_current >= static_cast<int>(m_rows.size()))
+        return null;
+    return m_rows[m_current].values.at(field);
+}
+
+Variant TDataSet::CurrentValue(int field) const
+{
+    return bufferValueConst(field);
+}
+
+Variant TDataSet::OriginalValue(int field) const
+{
+    if (m_state == TDataSetState::dsInsert || m_current < 0)
+        return {};
+    const Row& row = m_rows[m_current];
+    if (row.status == Row::Inserted)
+        return {};
+    return row.original ? row.original->at(field) : row.values.at(field);
+}
+
+void TDataSet::setFieldValue(int field, const Variant& value)
+{
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    m_buffer[field] = value;
+    if (m_fields[field]->IsBlob())
+        m_blobModified[field] = true;
+    m_recordModified = true;
+    notifyField(m_fields[field].get());
+}
+
+// --- fetching and navigation ---------------------------------------------------------------
+
+bool TDataSet::fetchUpTo(int index)
+{
+    const int first = static_cast<int>(m_rows.size());
+    while (static_cast<int>(m_rows.size()) <= index && !m_fetchDone) {
+        Row row;
+        if (!FetchRow(row.values)) {
+            m_fetchDone = true;
+            break;
+        }
+        row.id = m_nextId++;
+        m_rows.push_back(std::move(row));
+    }
+    const int last = static_cast<int>(m_rows.size()) - 1;
+    if (last >= first)
+        for (const QPointer<TDataSource>& source : std::as_const(m_sources))
+            if (source && source->Enabled)
+                emit source->RowsFetched(first, last);
+    return index < static_cast<int>(m_rows.size());
+}
+
+int TDataSet::FetchMore(int count)
+{
+    if (!CanFetchMore())
+        return 0;
+    const int before = FetchedCount();
+    fetchUpTo(before + count - 1);
+    return FetchedCount() - before;
+}
+
+void TDataSet::FetchAll()
+{
+    if (Active())
+        fetchUpTo(std::numeric_limits<int>::max() - 1);
+}
+
+Variant TDataSet::ValueAt(int row, int field) const
+{
+    if (row == m_current && (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert))
+        return m_buffer.value(field);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || field < 0 || field >= FieldCount())
+        return {};
+    return m_rows[row].values.at(field);
+}
+
+void TDataSet::moveTo(int index, bool notify)
+{
+    if (index == m_current)
+        return;
+    fire(BeforeScroll);
+    m_current = index;
+    std::fill(m_blobModified.begin(), m_blobModified.end(), false);
+    if (notify)
+        notifyRecord();
+    fire(AfterScroll);
+}
+
+bool TDataSet::IsEmpty() const
+{
+    return m_current < 0 || m_rows.empty();
+}
+
+void TDataSet::First()
+{
+    checkActive();
+    CheckBrowseMode();
+    if (fetchUpTo(0))
+        moveTo(0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TDataSet::Last()
+{
+    checkActive();
+    CheckBrowseMode();
+    FetchAll();
+    if (!m_rows.empty())
+        moveTo(static_cast<int>(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void TDataSet::Next()
+{
+    checkActive();
+    CheckBrowseMode();
+    if (m_current >= 0 && fetchUpTo(m_current + 1)) {
+        moveTo(m_current + 1);
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+    m_bof = false;
+}
+
+void TDataSet::Prior()
+{
+    checkActive();
+    CheckBrowseMode();
+    if (m_current > 0) {
+        moveTo(m_current - 1);
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+    m_eof = false;
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    int moved = 0;
+    for (; distance > 0 && !m_eof; --distance) {
+        Next();
+        if (!m_eof)
+            ++moved;
+    }
+    for (; distance < 0 && !m_bof; ++distance) {
+        Prior();
+        if (!m_bof)
+            --moved;
+    }
+    return moved;
+}
+
+int TDataSet::RecordCount()
+{
+    checkActive();
+    FetchAll();
+    return static_cast<int>(m_rows.size());
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (recNo >= 1 && fetchUpTo(recNo - 1)) {
+        moveTo(recNo - 1);
+        m_eof = m_bof = false;
+    }
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    return (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) ? m_rows[m_current].id : 0;
+}
+
+int TDataSet::indexOfBookmark(TBookmark bookmark) const
+{
+    if (bookmark == 0)
+        return -1;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (m_rows[i].id == bookmark)
+            return i;
+    return -1;
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    return indexOfBookmark(bookmark) >= 0;
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark)
+{
+    checkActive();
+    CheckBrowseMode();
+    const int index = indexOfBookmark(bookmark);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    moveTo(index);
+    m_eof = m_bof = false;
+}
+
+// --- editing -------------------------------------------------------------------------------
+
+void TDataSet::Edit()
+{
+    checkActive();
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        return;
+    if (IsEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Cannot edit an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    fire(BeforeEdit);
+    m_buffer = m_rows[m_current].values;
+    m_recordModified = false;
+    setState(TDataSetState::dsEdit);
+    notifyField(nullptr);
+    fire(AfterEdit);
+}
+
+void TDataSet::beginNewRecord(int position)
+{
+    Row row;
+    row.id = m_nextId++;
+    row.values = QList<Variant>(FieldCount());
+    row.status = Row::Inserted;
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    m_current = position;
+    m_insertedAt = position;
+    m_buffer = QList<Variant>(FieldCount());
+    std::fill(m_blobModified.begin(), m_blobModified.end(), false);
+    m_recordModified = false;
+    m_eof = m_bof = false;
+    setState(TDataSetState::dsInsert);
+    notifyStructure();
+    notifyRecord();
+}
+
+void TDataSet::Insert()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeInsert);
+    beginNewRecord(m_current < 0 ? 0 : m_current);
+    fire(OnNewRecord);
+    fire(AfterInsert);
+}
+
+void TDataSet::Append()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeInsert);
+    FetchAll();
+    beginNewRecord(static_cast<int>(m_rows.size()));
+    fire(OnNewRecord);
+    fire(AfterInsert);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        Post();
+}
+
+void TDataSet::removeFromChangeOrder(TBookmark id)
+{
+    m_changeOrder.erase(std::remove(m_changeOrder.begin(), m_changeOrder.end(), id), m_changeOrder.end());
+}
+
+void TDataSet::applyNow(TUpdateKind kind, const QList<Variant>& values, const QList<Variant>& original)
+{
+    if (!UpdateObject)
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    UpdateObject->Apply(kind, *this, values, original);
+}
+
+void TDataSet::Post()
+{
+    checkActive();
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        return;
+    UpdateRecord();
+    fire(BeforePost);
+    Row& row = currentRow();
+    const bool inserting = m_state == TDataSetState::dsInsert;
+    if (CachedUpdates) {
+        if (inserting || m_recordModified || row.status != Row::Unmodified) {
+            if (!inserting && row.status == Row::Unmodified) {
+                row.original = std::make_unique<QList<Variant>>(row.values);
+                row.status = Row::Modified;
+            }
+            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
+                m_changeOrder.push_back(row.id);
+        }
+        row.values = m_buffer;
+    } else {
+        const QList<Variant> original = inserting ? QList<Variant>(FieldCount()) : row.values;
+        applyNow(inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_buffer, original);
+        row.values = m_buffer;
+        row.status = Row::Unmodified;
+        row.original.reset();
+    }
+    m_insertedAt = -1;
+    m_recordModified = false;
+    std::fill(m_blobModified.begin(), m_blobModified.end(), false);
+    setState(TDataSetState::dsBrowse);
+    notifyField(nullptr);
+    fire(AfterPost);
+}
+
+void TDataSet::adjustAfterRemoval()
+{
+    if (m_current >= static_cast<int>(m_rows.size()))
+        fetchUpTo(m_current);
+    if (m_current >= static_cast<int>(m_rows.size()))
+        m_current = static_cast<int>(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    m_bof = m_rows.empty();
+}
+
+void TDataSet::Cancel()
+{
+    checkActive();
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        return;
+    fire(BeforeCancel);
+    const bool inserting = m_state == TDataSetState::dsInsert;
+    m_buffer.clear();
+    m_recordModified = false;
+    std::fill(m_blobModified.begin(), m_blobModified.end(), false);
+    if (inserting) {
+        m_rows.erase(m_rows.begin() + m_current);
+        m_insertedAt = -1;
+        adjustAfterRemoval();
+    }
+    setState(TDataSetState::dsBrowse);
+    if (inserting)
+        notifyStructure();
+    notifyRecord();
+    fire(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    checkActive();
+    if (m_state == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_state == TDataSetState::dsEdit)
+        Cancel();
+    if (IsEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    fire(BeforeDelete);
+    Row& row = currentRow();
+    if (CachedUpdates) {
+        if (row.status == Row::Inserted) {
+            removeFromChangeOrder(row.id);
+        } else {
+            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
+                m_changeOrder.push_back(row.id);
+            m_deleted.push_back({std::move(row), m_current});
+        }
+    } else {
+        applyNow(TUpdateKind::ukDelete, row.values, row.original ? *row.original : row.values);
+    }
+    m_rows.erase(m_rows.begin() + m_current);
+    adjustAfterRemoval();
+    notifyStructure();
+    notifyRecord();
+    fire(AfterDelete);
+}
+
+// --- cached updates ------------------------------------------------------------------------
+
+bool TDataSet::UpdatesPending() const
+{
+    return !m_changeOrder.empty();
+}
+
+void TDataSet::ApplyUpdates()
+{
+    checkActive();
+    CheckBrowseMode();
+    if (m_changeOrder.empty())
+        return;
+    if (!UpdateObject)
+        throw EDatabaseError(QStringLiteral("%1: No update object to apply the cached updates").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    for (const TBookmark id : m_changeOrder) {
+        const int index = indexOfBookmark(id);
+        if (index >= 0) {
+            const Row& row = m_rows[index];
+            if (row.status == Row::Inserted)
+                UpdateObject->Apply(TUpdateKind::ukInsert, *this, row.values, QList<Variant>(FieldCount()));
+            else
+                UpdateObject->Apply(TUpdateKind::ukModify, *this, row.values, row.original ? *row.original : row.values);
+            continue;
+        }
+        for (const DeletedRow& deleted : m_deleted)
+            if (deleted.row.id == id) {
+                const Row& row = deleted.row;
+                UpdateObject->Apply(TUpdateKind::ukDelete, *this, row.values, row.original ? *row.original : row.values);
+            }
+    }
+}
+
+void TDataSet::CommitUpdates()
+{
+    for (Row& row : m_rows) {
+        row.status = Row::Unmodified;
+        row.original.reset();
+    }
+    m_deleted.clear();
+    m_changeOrder.clear();
+}
+
+void TDataSet::CancelUpdates()
+{
+    if (!Active())
+        return;
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        Cancel();
+    const TBookmark current = GetBookmark();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (it->status == Row::Inserted) {
+            it = m_rows.erase(it);
+            continue;
+        }
+        if (it->original)
+            it->values = *it->original;
+        it->original.reset();
+        it->status = Row::Unmodified;
+        ++it;
+    }
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+        Row row = std::move(it->row);
+        if (row.original)
+            row.values = *row.original;
+        row.original.reset();
+        row.status = Row::Unmodified;
+        const int position = std::min(it->position, static_cast<int>(m_rows.size()));
+        m_rows.insert(m_rows.begin() + position, std::move(row));
+    }
+    m_deleted.clear();
+    m_changeOrder.clear();
+    const int index = indexOfBookmark(current);
+    m_current = index >= 0 ? index : (m_rows.empty() ? -1 : 0);
+    m_eof = m_bof = m_rows.empty();
+    notifyStructure();
+    notifyRecord();
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/db/TField.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TUpdateSQL;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+using TBookmark = quint64; // 0 is no bookmark
+
+// A dataset: rows fetched as navigation needs them, a current record, editing with old and new
+// values, cached updates applied through an update object, and the events screens hook.
+class TDataSet
+{
+public:
+    using Event = std::function<void(TDataSet&)>;
+
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    QString Name; // component name, for messages
+
+    // Open and close
+    void Open();
+    void Close();
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return m_state; }
+
+    // Fields
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    TField& Fields(int index) const;
+    TField& FieldByName(const QString& name) const; // raises on a missing name
+    TField* FindField(const QString& name) const;
+
+    // Navigation
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const; // no current record
+    int RecordCount();    // fetches every row
+    int RecNo() const { return m_current + 1; } // 1-based; 0 when empty
+    void SetRecNo(int recNo);
+
+    // Lazy fetching, for views
+    int FetchedCount() const { return static_cast<int>(m_rows.size()); }
+    bool CanFetchMore() const { return Active() && !m_fetchDone; }
+    int FetchMore(int count);
+    void FetchAll();
+    Variant ValueAt(int row, int field) const; // a fetched row's value without moving the cursor
+
+    // Bookmarks
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(TBookmark bookmark) const;
+    void GotoBookmark(TBookmark bookmark);
+
+    // Editing
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode(); // posts a pending edit
+    bool Modified() const { return m_recordModified; }
+
+    // Cached updates
+    bool CachedUpdates = false;
+    TUpdateSQL* UpdateObject = nullptr;
+    bool UpdatesPending() const;
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+
+    // Events
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+
+    // Data sources are registered by TDataSource::SetDataSet.
+    void AttachDataSource(TDataSource* source);
+    void DetachDataSource(TDataSource* source);
+    // Asks bound controls to write pending edits (before a post, for instance).
+    void UpdateRecord();
+
+    // Frees what ties the dataset to its connection (cursors, prepared statements).
+    virtual void ReleaseResources() { Close(); }
+
+    // Values of the current record as read and as now; used by the update object.
+    Variant CurrentValue(int field) const;
+    Variant OriginalValue(int field) const;
+
+protected:
+    struct FieldDef
+    {
+        QString name;
+        TFieldType type;
+    };
+    // Implemented by concrete datasets.
+    virtual QList<FieldDef> OpenCursor() = 0;           // runs the statement, describes columns
+    virtual bool FetchRow(QList<Variant>& values) = 0;  // next row of the cursor; false at end
+    virtual void CloseCursor() = 0;
+
+private:
+    friend class TField;
+    struct Row
+    {
+        TBookmark id = 0;
+        QList<Variant> values;
+        std::unique_ptr<QList<Variant>> original; // as read, once the row holds a change
+        enum Status { Unmodified, Modified, Inserted } status = Unmodified;
+    };
+
+    bool fetchUpTo(int index);
+    void checkActive() const;
+    void checkBrowse(const char* operation) const;
+    void setState(TDataSetState state);
+    void moveTo(int index, bool notify = true);
+    void beginNewRecord(int position);
+    void fire(const Event& event);
+    void notifyRecord();
+    void notifyStructure();
+    void notifyField(TField* field);
+    Variant& bufferValue(int field);
+    const Variant& bufferValueConst(int field) const;
+    void setFieldValue(int field, const Variant& value);
+    void applyNow(TUpdateKind kind, const QList<Variant>& values, const QList<Variant>& original);
+    void removeFromChangeOrder(TBookmark id);
+    void adjustAfterRemoval();
+    Row& currentRow() { return m_rows[m_current]; }
+    int indexOfBookmark(TBookmark bookmark) const;
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    std::vector<Row> m_rows;
+    struct DeletedRow
+    {
+        Row row;
+        int position;
+    };
+    std::vector<DeletedRow> m_deleted; // cached deletions awaiting ApplyUpdates
+    std::vector<TBookmark> m_changeOrder; // rows in the order of their first change
+    TDataSetState m_state = TDataSetState::dsInactive;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_fetchDone = true;
+    bool m_recordModified = false;
+    TBookmark m_nextId = 1;
+    // Edit buffer of the record in edit or insert state
+    QList<Variant> m_buffer;
+    QList<bool> m_blobModified; // per field of the current record
+    int m_insertedAt = -1;
+    QList<QPointer<TDataSource>> m_sources;
+};

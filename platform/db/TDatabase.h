@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/core/TStringList.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TQuery;
+namespace oracle {
+class Profile;
+}
+
+// An open connection as handed between a host and the module: the Qt connection and the engine
+// session it belongs to. Valid while the connection that issued it stays open.
+struct TDBHandle
+{
+    static constexpr quint32 kMagic = 0x56444248; // "VDBH"
+    quint32 magic = kMagic;
+    QString sessionName;
+    QString connectionName; // the QSqlDatabase connection name
+};
+
+// A connection known by a database name (compared without regard to case). It opens itself with
+// its NAME=VALUE parameters, or adopts an outside handle.
+class TDatabase
+{
+public:
+    explicit TDatabase(QString databaseName = QStringLiteral("Data_Base"),
+                       QString sessionName = QStringLiteral("Default"));
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    const QString& DatabaseName() const { return m_name; }
+    const QString& SessionName() const { return m_session; }
+    QString DriverName = QStringLiteral("ORACLE");
+    bool LoginPrompt = false;
+
+    // Replaceable only while closed.
+    const TStringList& Params() const { return m_params; }
+    void SetParams(const QStringList& lines);
+    void SetParamsText(const QString& text);
+
+    void Open();
+    void Close();
+    bool Connected() const { return m_connected; }
+    // Raised after the layer opened the connection itself, never on adoption.
+    std::function<void(TDatabase& sender)> AfterConnect;
+    // Extra set-up of a freshly opened embedded connection (before AfterConnect).
+    std::function<void(TDatabase&)> OnConnectionOpened;
+
+    // Adoption of an outside connection. A null handle detaches; detaching and closing never
+    // close an adopted connection.
+    TDBHandle* Handle();
+    void SetHandle(void* handle);
+    bool Adopted() const { return m_adopted; }
+
+    void CloseDataSets();
+    bool InTransaction() const;
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+
+    QSqlDatabase Connection() const;
+    const oracle::Profile* Profile() const { return m_profile.get(); }
+    bool Embedded() const { return m_profile != nullptr; }
+
+    // Registered by datasets while open, so CloseDataSets reaches them.
+    void RegisterDataSet(TDataSet* dataSet);
+    void UnregisterDataSet(TDataSet* dataSet);
+
+    // Looks a connection up by database name within an engine session.
+    static TDatabase* Find(const QString& databaseName, const QString& sessionName = QStringLiteral("Default"));
+
+    // Runs one statement outside any dataset (transaction control and the like).
+    void ExecDirect(const QString& sql);
+
+private:
+    void attach(const QString& connectionName, bool adopted);
+    void prepareEmbedded();
+    void detach();
+    QString embeddedPath() const;
+
+    QString m_name;
+    QString m_session;
+    TStringList m_params;
+    bool m_connected = false;
+    bool m_adopted = false;
+    QString m_connectionName;
+    std::unique_ptr<TDBHandle> m_handle;
+    std::shared_ptr<oracle::Profile> m_profile;
+    QList<TDataSet*> m_dataSets;
+    bool m_inTransaction = false;
+};

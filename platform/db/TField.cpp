@@ -1,0 +1,182 @@
+#include "platform/db/TField.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/TDataSet.h"
+
+#include <QLocale>
+#include <cmath>
+
+TField::TField(TDataSet* dataSet, int index, QString name, TFieldType type)
+    : m_dataSet(dataSet), m_index(index), m_name(std::move(name)), m_type(type)
+{
+}
+
+static Variant coerce(TFieldType type, const QString& name, const Variant& value)
+{
+    if (variant::IsNull(value))
+        return {};
+    try {
+        switch (type) {
+        case TFieldType::ftString:
+        case TFieldType::ftMemo:
+            if (value.typeId() == QMetaType::QByteArray)
+                return QString::fromUtf8(value.toByteArray());
+            return variant::ToString(value);
+        case TFieldType::ftFloat: {
+            if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+                return {};
+            return variant::ToFloat(value);
+        }
+        case TFieldType::ftInteger:
+            if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+                return {};
+            return variant::ToInteger(value);
+        case TFieldType::ftDateTime:
+            if (value.typeId() == QMetaType::QDateTime)
+                return value;
+            if (value.typeId() == QMetaType::QDate)
+                return QDateTime(value.toDate(), QTime(0, 0));
+            if (value.typeId() == QMetaType::QString) {
+                const QString t = value.toString().trimmed();
+                if (t.isEmpty())
+                    return {};
+                for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+                    const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+                    if (dt.isValid())
+                        return dt;
+                }
+                throw EVariantError(QStringLiteral("'%1' is not a valid date").arg(t));
+            }
+            return datetime::ToQDateTime(variant::ToFloat(value));
+        case TFieldType::ftBlob:
+            if (value.typeId() == QMetaType::QString)
+                return value.toString().toUtf8();
+            return value.toByteArray();
+        case TFieldType::ftUnknown:
+            return value;
+        }
+    } catch (const EVariantError&) {
+        throw EVariantError(QStringLiteral("'%1' is not a valid value for field '%2'")
+                                .arg(variant::ToString(value), name));
+    }
+    return value;
+}
+
+Variant TField::Value() const
+{
+    return m_dataSet->bufferValueConst(m_index);
+}
+
+void TField::SetValue(const Variant& value)
+{
+    m_dataSet->setFieldValue(m_index, coerce(m_type, m_name, value));
+}
+
+bool TField::IsNull() const
+{
+    return variant::IsNull(Value());
+}
+
+void TField::Clear()
+{
+    SetValue(Variant());
+}
+
+QString TField::AsString() const
+{
+    const Variant v = Value();
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return variant::ToString(v);
+}
+
+void TField::SetAsString(const QString& value)
+{
+    SetValue(value);
+}
+
+double TField::AsFloat() const
+{
+    return variant::ToFloat(Value());
+}
+
+void TField::SetAsFloat(double value)
+{
+    SetValue(value);
+}
+
+qint64 TField::AsInteger() const
+{
+    return variant::ToInteger(Value());
+}
+
+void TField::SetAsInteger(qint64 value)
+{
+    SetValue(value);
+}
+
+TDateTime TField::AsDateTime() const
+{
+    const Variant v = Value();
+    if (variant::IsNull(v))
+        return 0;
+    return datetime::FromQDateTime(coerce(TFieldType::ftDateTime, m_name, v).toDateTime());
+}
+
+void TField::SetAsDateTime(TDateTime value)
+{
+    SetValue(datetime::ToQDateTime(value));
+}
+
+QByteArray TField::AsBytes() const
+{
+    const Variant v = Value();
+    return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+}
+
+void TField::SetAsBytes(const QByteArray& value)
+{
+    SetValue(value);
+}
+
+QString TField::DisplayText() const
+{
+    const Variant v = Value();
+    if (variant::IsNull(v))
+        return {};
+    if (!DisplayFormat.isEmpty() && (m_type == TFieldType::ftFloat || m_type == TFieldType::ftInteger))
+        return FormatFloat(DisplayFormat, variant::ToFloat(v));
+    return AsString();
+}
+
+Variant TField::NewValue() const
+{
+    return Value();
+}
+
+Variant TField::OldValue() const
+{
+    return m_dataSet->OriginalValue(m_index);
+}
+
+bool TField::Modified() const
+{
+    return m_dataSet->m_blobModified.value(m_index, false);
+}
+
+void TField::SetModified(bool modified)
+{
+    if (m_index < m_dataSet->m_blobModified.size())
+        m_dataSet->m_blobModified[m_index] = modified;
+}
+
+QString FormatFloat(const QString& pattern, double value)
+{
+    const int dot = pattern.indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : static_cast<int>(pattern.size() - dot - 1);
+    const bool grouping = pattern.contains(QLatin1Char(','));
+    QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    if (!grouping)
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QString>
+
+enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftBlob, ftMemo };
+
+class TDataSet;
+
+// A column of a dataset. Values live in the dataset's current record; a field reads and writes
+// them through its dataset, so it is valid for as long as the dataset keeps the same structure.
+class TField
+{
+public:
+    TField(TDataSet* dataSet, int index, QString name, TFieldType type);
+
+    const QString& FieldName() const { return m_name; }
+    TFieldType DataType() const { return m_type; }
+    int Index() const { return m_index; }
+    TDataSet* DataSet() const { return m_dataSet; }
+    bool IsBlob() const { return m_type == TFieldType::ftBlob || m_type == TFieldType::ftMemo; }
+
+    bool Visible = true;
+    QString DisplayLabel;  // caption for grids and messages; the field name when empty
+    QString DisplayFormat; // e.g. "#,##0.0000"
+    int DisplayWidth = 0;
+
+    Variant Value() const; // AsVariant
+    void SetValue(const Variant& value);
+    bool IsNull() const;
+    void Clear();
+
+    QString AsString() const;
+    void SetAsString(const QString& value);
+    double AsFloat() const;
+    void SetAsFloat(double value);
+    qint64 AsInteger() const;
+    void SetAsInteger(qint64 value);
+    TDateTime AsDateTime() const;
+    void SetAsDateTime(TDateTime value);
+    QByteArray AsBytes() const;
+    void SetAsBytes(const QByteArray& value);
+
+    // Text as shown by controls: DisplayFormat applied to numbers, dates as dd/mm/yyyy.
+    QString DisplayText() const;
+
+    // While the record is edited: the value being written and the value as read.
+    Variant NewValue() const;
+    Variant OldValue() const;
+    // A blob field tells whether it was written since the record was read or last posted.
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    QString Caption() const { return DisplayLabel.isEmpty() ? m_name : DisplayLabel; }
+
+private:
+    TDataSet* m_dataSet;
+    int m_index;
+    QString m_name;
+    TFieldType m_type;
+};
+
+// Formats a number as Delphi's FormatFloat does for the patterns the screens use ("#,##0.0000",
+// "0.00", ",0"): grouping by ',' and decimals by '.' in the pattern, shown in Brazilian style.
+QString FormatFloat(const QString& pattern, double value);

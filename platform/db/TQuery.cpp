@@ -1,0 +1,327 @@
+#include "platform/db/TQuery.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/oracle/OracleProfile.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+void TParam::SetAsDateTime(TDateTime value)
+{
+    m_value = datetime::ToQDateTime(value);
+}
+
+QStringList ParseParamNames(const QString& sql)
+{
+    QStringList names;
+    const int n = static_cast<int>(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n && sql[i] != c; ++i) {
+            }
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end;
+        } else if (c == QLatin1Char(':') && i + 1 < n) {
+            if (i > 0 && sql[i - 1] == QLatin1Char(':'))
+                continue;
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') ||
+                             sql[j] == QLatin1Char('$') || sql[j] == QLatin1Char('#')))
+                ++j;
+            if (j > i + 1) {
+                const QString name = sql.mid(i + 1, j - i - 1);
+                if (!names.contains(name, Qt::CaseInsensitive))
+                    names.append(name);
+                i = j - 1;
+            }
+        }
+    }
+    return names;
+}
+
+// The statement kept with a failure, for logs: role passwords masked.
+static QString loggableStatement(const QString& sql)
+{
+    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"|\\S+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString text = sql;
+    text.replace(secret, QStringLiteral("\\1******"));
+    return text;
+}
+
+TQuery::TQuery()
+{
+    m_sql.OnChange = [this] { rebuildParams(); };
+}
+
+TQuery::~TQuery()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+    releasePrepared();
+}
+
+void TQuery::rebuildParams()
+{
+    if (Active())
+        Close();
+    releasePrepared();
+    std::vector<std::unique_ptr<TParam>> params;
+    for (const QString& name : ParseParamNames(statementText()))
+        params.push_back(std::make_unique<TParam>(name));
+    m_params = std::move(params);
+}
+
+TParam* TQuery::FindParam(const QString& name)
+{
+    for (const auto& param : m_params)
+        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return param.get();
+    return nullptr;
+}
+
+TParam& TQuery::ParamByName(const QString& name)
+{
+    TParam* param = FindParam(name);
+    if (!param)
+        throw EDatabaseError(QStringLiteral("%1: Parameter '%2' not found")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Query") : Name, name));
+    return *param;
+}
+
+TDatabase& TQuery::Database() const
+{
+    TDatabase* db = TDatabase::Find(DatabaseName);
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Unknown database: %1").arg(DatabaseName));
+    if (!db->Connected())
+        db->Open();
+    return *db;
+}
+
+void TQuery::fail(TDatabase& db, const QSqlError& error) const
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    if (db.Embedded())
+        text = oracle::Profile::ErrorText(error.nativeErrorCode().toInt(), text);
+    throw EDatabaseError(text, loggableStatement(statementText()));
+}
+
+void TQuery::prepare(TDatabase& db, QSqlQuery& query, const QString& sql) const
+{
+    if (!query.prepare(sql))
+        fail(db, query.lastError());
+}
+
+void TQuery::bind(TDatabase& db, QSqlQuery& query, const QStringList& names)
+{
+    if (db.Embedded()) {
+        for (int i = 0; i < names.size(); ++i) {
+            TParam* param = FindParam(names[i]);
+            if (!param)
+                throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
+                                     loggableStatement(statementText()));
+            query.bindValue(i, oracle::Profile::ToEngine(param->Value()));
+        }
+        return;
+    }
+    for (const QString& name : names)
+        query.bindValue(QLatin1Char(':') + name, FindParam(name)->Value());
+}
+
+void TQuery::run(TDatabase& db, QSqlQuery& query) const
+{
+    if (!query.exec())
+        fail(db, query.lastError());
+}
+
+QList<TDataSet::FieldDef> TQuery::OpenCursor()
+{
+    TDatabase& db = Database();
+    const QString text = statementText();
+    m_cursor = std::make_unique<QSqlQuery>(db.Connection());
+    m_cursor->setForwardOnly(true);
+    QList<FieldDef> defs;
+    m_columnTypes.clear();
+    try {
+        if (db.Embedded()) {
+            const oracle::Translation translation = db.Profile()->Translate(text);
+            if (!translation.returnsRows || translation.statements.size() != 1)
+                throw EDatabaseError(QStringLiteral("%1: The statement does not return a result set")
+                                         .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
+                                     loggableStatement(text));
+            const oracle::Statement& statement = translation.statements.first();
+            prepare(db, *m_cursor, statement.sql);
+            bind(db, *m_cursor, statement.params);
+            run(db, *m_cursor);
+            const QVariant handle = m_cursor->result()->handle();
+            sqlite3_stmt* stmt = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
+            const int columns = m_cursor->record().count();
+            for (int i = 0; i < columns; ++i) {
+                const oracle::ColumnInfo info = db.Profile()->Describe(stmt, i, statement);
+                m_columnTypes.append(static_cast<int>(info.type));
+                TFieldType type = TFieldType::ftString;
+                switch (info.type) {
+                case oracle::ColumnType::Number:
+                    type = TFieldType::ftFloat;
+                    break;
+                case oracle::ColumnType::DateTime:
+                    type = TFieldType::ftDateTime;
+                    break;
+                case oracle::ColumnType::Blob:
+                    type = TFieldType::ftBlob;
+                    break;
+                case oracle::ColumnType::Text:
+                    break;
+                }
+                defs.append({info.name, type});
+            }
+            m_convert = true;
+        } else {
+            prepare(db, *m_cursor, text);
+            bind(db, *m_cursor, ParseParamNames(text));
+            run(db, *m_cursor);
+            const QSqlRecord record = m_cursor->record();
+            for (int i = 0; i < record.count(); ++i) {
+                TFieldType type = TFieldType::ftString;
+                switch (record.field(i).metaType().id()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Double:
+                    type = TFieldType::ftFloat;
+                    break;
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                    type = TFieldType::ftDateTime;
+                    break;
+                case QMetaType::QByteArray:
+                    type = TFieldType::ftBlob;
+                    break;
+                default:
+                    break;
+                }
+                defs.append({record.fieldName(i).toUpper(), type});
+            }
+            m_convert = false;
+        }
+    } catch (...) {
+        m_cursor.reset();
+        throw;
+    }
+    registerWith(db);
+    return defs;
+}
+
+bool TQuery::FetchRow(QList<Variant>& values)
+{
+    if (!m_cursor)
+        return false;
+    if (!m_cursor->next()) {
+        const QSqlError error = m_cursor->lastError();
+        if (error.isValid() && m_registeredWith)
+            fail(*m_registeredWith, error);
+        return false;
+    }
+    const int columns = static_cast<int>(m_columnTypes.size());
+    values.resize(FieldCount() > 0 ? FieldCount() : columns);
+    for (int i = 0; i < values.size(); ++i) {
+        if (m_convert)
+            values[i] = oracle::Profile::FromEngine(m_cursor->value(i), static_cast<oracle::ColumnType>(m_columnTypes[i]));
+        else
+            values[i] = m_cursor->value(i);
+    }
+    return true;
+}
+
+void TQuery::registerWith(TDatabase& db)
+{
+    if (m_registeredWith == &db)
+        return;
+    if (m_registeredWith)
+        m_registeredWith->UnregisterDataSet(this);
+    db.RegisterDataSet(this);
+    m_registeredWith = &db;
+}
+
+void TQuery::unregisterIfIdle()
+{
+    if (m_registeredWith && !m_cursor && m_prepared.empty()) {
+        m_registeredWith->UnregisterDataSet(this);
+        m_registeredWith = nullptr;
+    }
+}
+
+void TQuery::CloseCursor()
+{
+    m_cursor.reset();
+    unregisterIfIdle();
+}
+
+void TQuery::releasePrepared()
+{
+    m_prepared.clear();
+    m_preparedConnection.clear();
+    unregisterIfIdle();
+}
+
+void TQuery::ReleaseResources()
+{
+    Close();
+    releasePrepared();
+}
+
+void TQuery::prepareForExec(TDatabase& db)
+{
+    const QString connection = db.Connection().connectionName();
+    if (!m_prepared.empty() && m_preparedConnection == connection)
+        return;
+    releasePrepared();
+    const QString text = statementText();
+    if (db.Embedded()) {
+        const oracle::Translation translation = db.Profile()->Translate(text);
+        for (const oracle::Statement& statement : translation.statements) {
+            Prepared p{std::make_unique<QSqlQuery>(db.Connection()), statement.params};
+            prepare(db, *p.query, statement.sql);
+            m_prepared.push_back(std::move(p));
+        }
+    } else {
+        Prepared p{std::make_unique<QSqlQuery>(db.Connection()), ParseParamNames(text)};
+        prepare(db, *p.query, text);
+        m_prepared.push_back(std::move(p));
+    }
+    m_preparedConnection = connection;
+    registerWith(db);
+}
+
+void TQuery::ExecSQL()
+{
+    TDatabase& db = Database();
+    prepareForExec(db);
+    m_rowsAffected = 0;
+    try {
+        for (Prepared& p : m_prepared) {
+            bind(db, *p.query, p.params);
+            run(db, *p.query);
+            const int affected = p.query->numRowsAffected();
+            if (affected > 0)
+                m_rowsAffected += affected;
+            p.query->finish();
+        }
+    } catch (...) {
+        releasePrepared();
+        throw;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/core/TStringList.h"
+#include "platform/db/TDataSet.h"
+
+#include <QSqlQuery>
+#include <memory>
+
+class TDatabase;
+namespace oracle {
+struct Translation;
+}
+
+// A parameter of a query, written `:name` in its text (digits allowed, as in `:1`).
+class TParam
+{
+public:
+    explicit TParam(QString name) : m_name(std::move(name)) {}
+    const QString& Name() const { return m_name; }
+
+    void SetAsString(const QString& value) { m_value = value; }
+    void SetAsFloat(double value) { m_value = value; }
+    void SetAsInteger(qint64 value) { m_value = value; }
+    void SetAsDateTime(TDateTime value);
+    void SetValue(const Variant& value) { m_value = value; }
+    void Clear() { m_value = Variant(); }
+    const Variant& Value() const { return m_value; }
+    bool IsNull() const { return variant::IsNull(m_value); }
+    QString AsString() const { return variant::ToString(m_value); }
+
+private:
+    QString m_name;
+    Variant m_value;
+};
+
+// A query on a connection reached by its database name. Select statements are opened and fetched
+// as navigation needs them; any other statement (anonymous blocks included) runs with ExecSQL.
+class TQuery : public TDataSet
+{
+public:
+    TQuery();
+    ~TQuery() override;
+
+    QString DatabaseName = QStringLiteral("Data_Base");
+
+    TStringList& SQL() { return m_sql; }
+    const TStringList& SQL() const { return m_sql; }
+
+    int ParamCount() const { return static_cast<int>(m_params.size()); }
+    TParam& Params(int index) { return *m_params.at(index); }
+    TParam& ParamByName(const QString& name); // raises on a missing name
+    TParam* FindParam(const QString& name);
+
+    void ExecSQL();
+    int RowsAffected() const { return m_rowsAffected; }
+    TDatabase& Database() const; // the connection of DatabaseName, opening it when needed
+    void ReleaseResources() override;
+
+protected:
+    QList<FieldDef> OpenCursor() override;
+    bool FetchRow(QList<Variant>& values) override;
+    void CloseCursor() override;
+
+private:
+    void rebuildParams();
+    QString statementText() const { return m_sql.Lines().join(QLatin1Char('\n')); }
+    void prepare(TDatabase& db, QSqlQuery& query, const QString& sql) const;
+    void bind(TDatabase& db, QSqlQuery& query, const QStringList& names);
+    void run(TDatabase& db, QSqlQuery& query) const;
+    void prepareForExec(TDatabase& db);
+    void releasePrepared();
+    void registerWith(TDatabase& db);
+    void unregisterIfIdle();
+    [[noreturn]] void fail(TDatabase& db, const class QSqlError& error) const;
+
+    TStringList m_sql;
+    std::vector<std::unique_ptr<TParam>> m_params;
+    std::unique_ptr<QSqlQuery> m_cursor;
+    // ExecSQL keeps its prepared statements while the text and the connection stay the same.
+    struct Prepared
+    {
+        std::unique_ptr<QSqlQuery> query;
+        QStringList params;
+    };
+    std::vector<Prepared> m_prepared;
+    QString m_preparedConnection;
+    TDatabase* m_registeredWith = nullptr;
+    QList<int> m_columnTypes; // oracle::ColumnType per column when the profile applies
+    bool m_convert = false;   // values pass through the profile's conversions
+    int m_rowsAffected = 0;
+};
+
+// Scans `:name` parameters outside literals and comments, in order of appearance.
+QStringList ParseParamNames(const QString& sql);
