@@ -25,9 +25,10 @@ QString ToString(const Variant& v)
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
+        const QString date = datetime::DateToStr(datetime::FromQDateTime(dt));
         if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return date;
+        return date + dt.toString(QStringLiteral(" HH:mm:ss"));
     }
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -130,9 +131,28 @@ TDateTime Now()
     return FromQDateTime(QDateTime::currentDateTime());
 }
 
+static QString& shortDateFormat()
+{
+    static QString format = QStringLiteral("dd/mm/yyyy");
+    return format;
+}
+
+void SetShortDateFormat(const QString& format)
+{
+    shortDateFormat() = format;
+}
+
+QString ShortDateFormat()
+{
+    return shortDateFormat();
+}
+
 QString DateToStr(TDateTime value)
 {
-    return ToQDateTime(value).date().toString(QStringLiteral("dd/MM/yyyy"));
+    // Months are "mm" in the format's notation and "MM" in Qt's.
+    QString qtFormat = shortDateFormat();
+    qtFormat.replace(QLatin1String("mm"), QLatin1String("MM"));
+    return ToQDateTime(value).date().toString(qtFormat);
 }
 
 } // namespace datetime

@@ -25,7 +25,9 @@ namespace datetime {
 TDateTime FromQDateTime(const QDateTime& dt);
 QDateTime ToQDateTime(TDateTime value);
 TDateTime Now();
-// The module's short date format "dd/mm/yyyy".
+// The short date format of all date-to-text conversions, written as "dd/mm/yyyy".
+void SetShortDateFormat(const QString& format);
+QString ShortDateFormat();
 QString DateToStr(TDateTime value);
 
 } // namespace datetime

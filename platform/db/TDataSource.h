@@ -4,6 +4,8 @@
 
 class TDataSet;
 class TField;
+Q_DECLARE_OPAQUE_POINTER(TField*)
+Q_DECLARE_METATYPE(TField*)
 
 // Links a dataset to data-aware controls and grids: tells them about state, record and data changes.
 class TDataSource : public QObject

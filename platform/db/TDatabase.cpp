@@ -105,7 +105,12 @@ void TDatabase::Open()
                 throw EDatabaseError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(path));
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             db.setDatabaseName(path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            // A busy database waits a bounded time, then fails clearly.
+            bool ok = false;
+            int busyMs = m_params.Values(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+            if (!ok || busyMs < 0)
+                busyMs = 5000;
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), connectionName);
             db.setDatabaseName(m_params.Values(QStringLiteral("SERVER NAME")));

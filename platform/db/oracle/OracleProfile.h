@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -19,6 +21,10 @@ struct Statement
     QString sql;                   // SQLite text with positional '?' placeholders
     QStringList params;            // upper-case Oracle parameter name of each placeholder, in order
     QList<ColumnType> columnTypes; // select: inferred type of each result column (may be empty)
+    // Select, when the whole select list could be followed: the Oracle name of each result column,
+    // and whether its entry in columnTypes was inferred (false: Describe looks at the value).
+    QStringList columnNames;
+    QList<bool> columnTypeKnown;
 };
 
 struct Translation
@@ -52,6 +58,17 @@ public:
 
     // Oracle-style text for an engine failure ("ORA-00001: unique constraint (...) violated").
     static QString ErrorText(int sqliteExtendedCode, const QString& sqliteMessage);
+    // The same, knowing the failing engine statement: a foreign-key failure of a DELETE reports
+    // the child rows found (ORA-02292), any other the missing parent (ORA-02291).
+    static QString ErrorText(int sqliteExtendedCode, const QString& sqliteMessage,
+                             const QString& statement);
+
+    // The statement text with secrets masked (the password of SET ROLE ... IDENTIFIED BY), fit
+    // for logs and for EDatabaseError::Statement().
+    static QString MaskSecrets(const QString& oracleSql);
+
+    // Reads the catalog again and drops the cached translations (after the catalog changed).
+    void Reload();
 
     // Value conversions at the boundary: the empty string is stored as null; date-times are
     // stored as sortable text.

@@ -1,0 +1,91 @@
+// The stand-in for the ERP: opens the embedded database, leaves the session rows, loads the
+// module and opens the register of PIS/COFINS tax situations.
+#include "host/HostSession.h"
+#include "host/ModuleLoader.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Settings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+// Renders the first visible top-level window to `file`, then closes it.
+void scheduleScreenshot(const QString& file)
+{
+    QTimer::singleShot(300, [file] {
+        QWidget* target = QApplication::activeModalWidget();
+        if (!target)
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->isWindow()) {
+                    target = widget;
+                    break;
+                }
+        if (!target) {
+            std::fprintf(stderr, "erp-host: no window to render\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (target->grab().save(file))
+            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()), qUtf8Printable(file));
+        target->close();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("erp-host"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Opens the register of PIS/COFINS tax situations."));
+    parser.addHelpOption();
+    const QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
+                                      QStringLiteral("Embedded database file (created on first use)."),
+                                      QStringLiteral("path"), settings::DefaultDatabasePath());
+    const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
+                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"),
+                                      QStringLiteral("1"));
+    const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
+                                     QStringLiteral("Default company code."), QStringLiteral("code"),
+                                     QStringLiteral("1"));
+    const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Login user."),
+                                  QStringLiteral("name"), settings::Value(settings::kUserName));
+    const QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Open the screen non-modally."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Render the opened screen to a PNG file and exit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module's shared library."),
+                                    QStringLiteral("path"), ModuleLoader::DefaultPath());
+    parser.addOptions({database, language, company, user, nonModal, screenshot, module});
+    parser.process(app);
+
+    try {
+        HostSession session({parser.value(database), parser.value(user).toUpper(), parser.value(language),
+                             parser.value(company)});
+        session.Open();
+        session.WriteSessionRows();
+
+        ModuleLoader loader(parser.value(module));
+        loader.Load();
+        loader.DBSync(session.Handle());
+        if (parser.isSet(screenshot))
+            scheduleScreenshot(parser.value(screenshot));
+        const bool modal = !parser.isSet(nonModal);
+        loader.Open(modal);
+        if (!modal)
+            app.exec();
+        loader.LibExit();
+        loader.Unload();
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "erp-host: %s\n", qUtf8Printable(e.Message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erp-host: %s\n", e.what());
+    }
+    return 1;
+}

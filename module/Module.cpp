@@ -1,0 +1,154 @@
+#include "module/ModuleExports.h"
+
+#include "errors/TF_Erro.h"
+#include "fiscal/TF_SituacaoTributariaPisCofins.h"
+#include "platform/core/Exception.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/TApplication.h"
+#include "platform/ui/TLangDispatcher.h"
+#include "platform/ui/grid/TdxUnitsLoader.h"
+#include "session/RotinasBanco.h"
+#include "session/TDataModule_Library.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+
+namespace {
+
+// Text of the last failure reported to the host.
+QByteArray& lastError()
+{
+    static QByteArray text;
+    return text;
+}
+
+// Runs an entry point's body; no exception leaves the module.
+template <class Body>
+int atBoundary(const char* entry, Body&& body) noexcept
+{
+    lastError().clear();
+    try {
+        body();
+        return 0;
+    } catch (const EAbort&) {
+        return 0;
+    } catch (const Exception& e) {
+        lastError() = e.Message().toUtf8();
+    } catch (const std::exception& e) {
+        lastError() = e.what();
+    } catch (...) {
+        lastError() = QByteArray(entry) + ": unknown failure";
+    }
+    if (lastError().isEmpty())
+        lastError() = QByteArray(entry) + ": failure";
+    return 1;
+}
+
+int languageFrom(const QString& text)
+{
+    bool ok = false;
+    const int language = text.trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+// Start-up block at load and release at unload.
+struct ModuleLifetime
+{
+    ModuleLifetime()
+    {
+        atBoundary("start-up", [] { StartUp(); });
+        if (!lastError().isEmpty())
+            std::fprintf(stderr, "situacao_pis_cofins: %s\n", lastError().constData());
+    }
+    ~ModuleLifetime()
+    {
+        // Whatever LibExit did not release goes with the application object.
+        if (QCoreApplication::instance())
+            TApplication::Destroy();
+    }
+
+    static void StartUp()
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw Exception(QStringLiteral("The module needs the host's QApplication before it is loaded"));
+        TdxUnitsLoader::Initialize();
+        TApplication& app = Application();
+        F_Erro = app.CreateForm<TF_Erro>();
+        DataModule_Library = new TDataModule_Library(&app);
+        datetime::SetShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    }
+};
+
+ModuleLifetime lifetime;
+
+} // namespace
+
+MODULE_EXPORT const char* ModuleLastError()
+{
+    return lastError().constData();
+}
+
+MODULE_EXPORT int DBSync(void*, void* databaseHandle, void*)
+{
+    return atBoundary("DBSync", [databaseHandle] {
+        if (!DataModule_Library)
+            throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
+        TApplication& app = Application();
+        app.CreateHandle();
+        app.OnException = [](const std::exception& e) {
+            if (F_Erro)
+                F_Erro->Translate(nullptr, e);
+        };
+        TDatabase& db = *DataModule_Library->Database1;
+        db.CloseDataSets();
+        db.Close();
+        db.SetHandle(databaseHandle);
+        const QString parametros = CarregaParametrosSessao();
+        db.SetHandle(nullptr);
+        db.SetParamsText(parametros);
+        db.SetHandle(databaseHandle);
+        DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(
+            languageFrom(db.Params().Values(QStringLiteral("LANGUAGE"))));
+    });
+}
+
+MODULE_EXPORT int Ex_F_SituacaoTributariaPisCofins(void*, unsigned char modal)
+{
+    return atBoundary("Ex_F_SituacaoTributariaPisCofins", [modal] {
+        if (!DataModule_Library)
+            throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
+        TApplication& app = Application();
+        std::unique_ptr<TF_SituacaoTributariaPisCofins> screen(app.CreateForm<TF_SituacaoTributariaPisCofins>());
+        F_SituacaoTributariaPisCofins = screen.get();
+        const TDateTime server = DataHoraServidor();
+        const TDateTime local = datetime::Now();
+        if (!modal) {
+            screen.release()->show();
+            return;
+        }
+        if (server - 0.125 > local || server + 0.125 < local)
+            MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       mtWarning, mbOK);
+        else
+            app.ShowModal(screen.get());
+    });
+}
+
+MODULE_EXPORT int LibExit()
+{
+    return atBoundary("LibExit", [] {
+        auto destroy = [](auto*& reference) {
+            auto* object = reference;
+            reference = nullptr;
+            delete object;
+        };
+        destroy(F_Erro);
+        destroy(DataModule_Library);
+        TdxUnitsLoader::Finalize();
+        // From here on, failures go to standard error, never to a destroyed dialog.
+        Application().OnException = nullptr;
+        Application().SetShutDown(true);
+    });
+}

@@ -1,0 +1,103 @@
+#include "platform/core/Settings.h"
+
+#include "platform/core/Exception.h"
+#include "platform/core/TStringList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <sys/stat.h>
+
+namespace settings {
+
+const Key kServerName{"SERVER NAME", "database/server_name", "VALMO_SERVER_NAME", ""};
+const Key kUserName{"USER NAME", "database/user_name", "VALMO_USER_NAME", "DEMO"};
+const Key kDefaultCompany{"DEFAULT COMPANY", "database/default_company", "VALMO_DEFAULT_COMPANY", "1"};
+const Key kRole{"ROLE", "database/role", "VALMO_ROLE", "VALMO_USER"};
+
+static QString configDir()
+{
+    return QDir::homePath() + QStringLiteral("/.config/valmo");
+}
+
+QString SettingsFile()
+{
+    const QString fromEnv = qEnvironmentVariable("VALMO_SETTINGS");
+    return fromEnv.isEmpty() ? configDir() + QStringLiteral("/valmo.ini") : fromEnv;
+}
+
+QString SecretsFile()
+{
+    const QString fromEnv = qEnvironmentVariable("VALMO_SECRETS");
+    return fromEnv.isEmpty() ? configDir() + QStringLiteral("/secrets") : fromEnv;
+}
+
+QString DefaultDatabasePath()
+{
+    const QString fromEnv = qEnvironmentVariable("VALMO_DATABASE");
+    return fromEnv.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/valmo/erp.db") : fromEnv;
+}
+
+QString Value(const Key& key)
+{
+    const QString fromEnv = qEnvironmentVariable(key.envVar);
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    QSettings file(SettingsFile(), QSettings::IniFormat);
+    return file.value(QLatin1String(key.iniKey), QString::fromUtf8(key.defaultValue)).toString();
+}
+
+void SetValue(const Key& key, const QString& value)
+{
+    QSettings file(SettingsFile(), QSettings::IniFormat);
+    file.setValue(QLatin1String(key.iniKey), value);
+}
+
+static QString envNameOf(const QString& secret)
+{
+    return QStringLiteral("VALMO_") + QString(secret).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
+}
+
+static TStringList readSecrets()
+{
+    const QString path = SecretsFile();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw Exception(QStringLiteral("The secrets file %1 is readable by others; restrict it with chmod 600").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read the secrets file %1").arg(path));
+    TStringList lines;
+    lines.SetText(QString::fromUtf8(file.readAll()));
+    return lines;
+}
+
+QString Secret(const QString& name)
+{
+    const QString fromEnv = qEnvironmentVariable(envNameOf(name).toLatin1().constData());
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return readSecrets().Values(name);
+}
+
+void StoreSecret(const QString& name, const QString& value)
+{
+    const QString path = SecretsFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    TStringList lines = readSecrets();
+    lines.SetValue(name, value);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write the secrets file %1").arg(path));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(lines.Text().toUtf8());
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write the secrets file %1").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace settings

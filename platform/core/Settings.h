@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Connection settings of the module and of the host: NAME=VALUE parameters read from a settings
+// file through QSettings, with environment overrides. Passwords never live there: they come from
+// the environment or from a per-user secrets file that only its owner may read (mode 0600).
+namespace settings {
+
+struct Key
+{
+    const char* name;       // the connection parameter name, e.g. "SERVER NAME"
+    const char* iniKey;     // key in the settings file
+    const char* envVar;     // environment override
+    const char* defaultValue;
+};
+
+// Typed table of the setting keys with their defaults.
+extern const Key kServerName;
+extern const Key kUserName;
+extern const Key kDefaultCompany;
+extern const Key kRole;
+
+QString SettingsFile(); // $VALMO_SETTINGS or ~/.config/valmo/valmo.ini
+QString SecretsFile();  // $VALMO_SECRETS or ~/.config/valmo/secrets
+QString DefaultDatabasePath(); // $VALMO_DATABASE or ~/.local/share/valmo/erp.db
+
+QString Value(const Key& key);
+void SetValue(const Key& key, const QString& value);
+
+// Secrets by name ("PASSWORD", "ROLE PASSWORD"): the environment (VALMO_PASSWORD,
+// VALMO_ROLE_PASSWORD) first, then the secrets file. A secrets file readable by others is refused
+// with an exception that names the file, never its content.
+QString Secret(const QString& name);
+// Writes a secret into the secrets file, creating it with mode 0600.
+void StoreSecret(const QString& name, const QString& value);
+
+} // namespace settings

@@ -1,0 +1,859 @@
+#include "Functions.h"
+
+#include "OracleDate.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QStringList>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace oracle::functions {
+
+namespace {
+
+// --- values ------------------------------------------------------------------------------------
+
+bool IsNull(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+}
+
+bool IsNumeric(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+QString Text(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return NumberText(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QString::fromLatin1(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
+                .toHex()
+                .toUpper());
+    case SQLITE_NULL: return {};
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
+    }
+}
+
+std::optional<double> ParseNumber(const QString& text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+void ResultText(sqlite3_context* ctx, const QString& text)
+{
+    if (text.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void ResultNumber(sqlite3_context* ctx, double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+void ResultError(sqlite3_context* ctx, const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+void ResultDate(sqlite3_context* ctx, const QDateTime& dt) { ResultText(ctx, date::ToEngineText(dt)); }
+
+const char* const kInvalidNumber = "ORA-01722: invalid number";
+
+// Number of an argument; false (with the error set) when it is not one.
+bool Number(sqlite3_context* ctx, sqlite3_value* v, double& out)
+{
+    if (IsNumeric(v)) {
+        out = sqlite3_value_double(v);
+        return true;
+    }
+    if (const auto d = ParseNumber(Text(v))) {
+        out = *d;
+        return true;
+    }
+    sqlite3_result_error(ctx, kInvalidNumber, -1);
+    return false;
+}
+
+std::optional<QDateTime> DateOf(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    return date::ParseEngineText(Text(v));
+}
+
+bool DateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime& out)
+{
+    if (const auto d = DateOf(v)) {
+        out = *d;
+        return true;
+    }
+    QString error;
+    if (const auto d = date::ParseDefault(Text(v), &error)) {
+        out = *d;
+        return true;
+    }
+    ResultError(ctx, error);
+    return false;
+}
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (IsNull(argv[i]))
+            return true;
+    return false;
+}
+
+// Oracle comparison of two values for DECODE: null matches null, numbers compare as numbers.
+bool SameValue(sqlite3_value* a, sqlite3_value* b)
+{
+    const bool an = IsNull(a), bn = IsNull(b);
+    if (an || bn)
+        return an && bn;
+    if (IsNumeric(a) || IsNumeric(b)) {
+        const auto x = IsNumeric(a) ? std::optional(sqlite3_value_double(a)) : ParseNumber(Text(a));
+        const auto y = IsNumeric(b) ? std::optional(sqlite3_value_double(b)) : ParseNumber(Text(b));
+        return x && y && *x == *y;
+    }
+    if (sqlite3_value_type(a) == SQLITE_BLOB || sqlite3_value_type(b) == SQLITE_BLOB) {
+        return sqlite3_value_bytes(a) == sqlite3_value_bytes(b) &&
+               memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), sqlite3_value_bytes(a)) == 0;
+    }
+    return Text(a) == Text(b);
+}
+
+// --- text functions --------------------------------------------------------------------------
+
+void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { ResultText(ctx, Text(argv[0]).toUpper()); }
+void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { ResultText(ctx, Text(argv[0]).toLower()); }
+
+void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QString s = Text(argv[0]).toLower();
+    bool start = true;
+    for (QChar& c : s) {
+        if (c.isLetterOrNumber()) {
+            if (start)
+                c = c.toUpper();
+            start = false;
+        } else {
+            start = true;
+        }
+    }
+    ResultText(ctx, s);
+}
+
+void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double width = 0;
+    if (!Number(ctx, argv[1], width))
+        return;
+    const qsizetype n = static_cast<qsizetype>(std::trunc(width));
+    if (n <= 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = Text(argv[0]);
+    if (s.size() >= n) {
+        ResultText(ctx, s.left(n));
+        return;
+    }
+    const QString pad = argc > 2 ? Text(argv[2]) : QStringLiteral(" ");
+    QString fill;
+    while (fill.size() < n - s.size())
+        fill += pad;
+    fill.truncate(n - s.size());
+    ResultText(ctx, left ? fill + s : s + fill);
+}
+
+void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Pad(ctx, argc, argv, true); }
+void RPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Pad(ctx, argc, argv, false); }
+
+void Substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double p = 0, l = 0;
+    if (!Number(ctx, argv[1], p) || (argc > 2 && !Number(ctx, argv[2], l)))
+        return;
+    const QString s = Text(argv[0]);
+    const qsizetype size = s.size();
+    qsizetype start = static_cast<qsizetype>(std::trunc(p));
+    if (start == 0)
+        start = 1;
+    if (start < 0)
+        start = size + start + 1;
+    if (start < 1 || start > size) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc > 2) {
+        const qsizetype len = static_cast<qsizetype>(std::trunc(l));
+        if (len < 1) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        ResultText(ctx, s.mid(start - 1, len));
+    } else {
+        ResultText(ctx, s.mid(start - 1));
+    }
+}
+
+void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double p = 1, o = 1;
+    if ((argc > 2 && !Number(ctx, argv[2], p)) || (argc > 3 && !Number(ctx, argv[3], o)))
+        return;
+    const QString s = Text(argv[0]);
+    const QString sub = Text(argv[1]);
+    const qsizetype pos = static_cast<qsizetype>(std::trunc(p));
+    const qsizetype occurrence = static_cast<qsizetype>(std::trunc(o));
+    if (occurrence < 1) {
+        ResultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+        return;
+    }
+    if (pos == 0) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    qsizetype found = -1;
+    qsizetype count = 0;
+    if (pos > 0) {
+        qsizetype from = pos - 1;
+        while ((found = s.indexOf(sub, from)) >= 0 && ++count < occurrence)
+            from = found + 1;
+    } else {
+        qsizetype from = s.size() + pos;
+        while (from >= 0 && (found = s.lastIndexOf(sub, from)) >= 0 && ++count < occurrence)
+            from = found - 1;
+        if (from < 0 && count < occurrence)
+            found = -1;
+    }
+    sqlite3_result_int64(ctx, found < 0 || count < occurrence ? 0 : found + 1);
+}
+
+void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+        sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+    else
+        sqlite3_result_int64(ctx, Text(argv[0]).size());
+}
+
+void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = Text(argv[0]);
+    if (!IsNull(argv[1]))
+        s.replace(Text(argv[1]), argc > 2 ? Text(argv[2]) : QString());
+    ResultText(ctx, s);
+}
+
+void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = Text(argv[0]);
+    const QString set = argc > 1 ? Text(argv[1]) : QStringLiteral(" ");
+    qsizetype b = 0, e = s.size();
+    if (left)
+        while (b < e && set.contains(s[b]))
+            ++b;
+    if (right)
+        while (e > b && set.contains(s[e - 1]))
+            --e;
+    ResultText(ctx, s.mid(b, e - b));
+}
+
+void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, true, true); }
+void LTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, true, false); }
+void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, false, true); }
+
+void Chr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    double n = 0;
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!Number(ctx, argv[0], n))
+        return;
+    const char32_t code = static_cast<char32_t>(n);
+    ResultText(ctx, QString::fromUcs4(&code, 1));
+}
+
+void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString s = Text(argv[0]);
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, s.toUcs4().front());
+}
+
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        if (!IsNull(argv[i]))
+            out += Text(argv[i]);
+    ResultText(ctx, out);
+}
+
+// --- null and choice -----------------------------------------------------------------------------
+
+void Nvl(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[1] : argv[0]);
+}
+
+void Nvl2(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[2] : argv[1]);
+}
+
+void Decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return;
+    }
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (SameValue(argv[0], argv[i])) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (i < argc)
+        sqlite3_result_value(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void Extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool numeric = IsNumeric(argv[0]);
+    int best = 0;
+    double bestNumber = 0;
+    if (numeric && !Number(ctx, argv[0], bestNumber))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        bool better = false;
+        if (numeric) {
+            double d = 0;
+            if (!Number(ctx, argv[i], d))
+                return;
+            better = greatest ? d > bestNumber : d < bestNumber;
+            if (better)
+                bestNumber = d;
+        } else {
+            const int c = Text(argv[i]).compare(Text(argv[best]));
+            better = greatest ? c > 0 : c < 0;
+        }
+        if (better)
+            best = i;
+    }
+    sqlite3_result_value(ctx, argv[best]);
+}
+
+void Greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Extreme(ctx, argc, argv, true); }
+void Least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Extreme(ctx, argc, argv, false); }
+
+// --- numbers ----------------------------------------------------------------------------------
+
+template <typename F>
+void Unary(sqlite3_context* ctx, sqlite3_value** argv, F f)
+{
+    double d = 0;
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (Number(ctx, argv[0], d))
+        ResultNumber(ctx, f(d));
+}
+
+void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::floor(d); }); }
+void Ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::ceil(d); }); }
+void Sign(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Unary(ctx, argv, [](double d) { return d > 0 ? 1.0 : d < 0 ? -1.0 : 0.0; });
+}
+void Sqrt(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::sqrt(d); }); }
+
+void Power(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    double a = 0, b = 0;
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (Number(ctx, argv[0], a) && Number(ctx, argv[1], b))
+        ResultNumber(ctx, std::pow(a, b));
+}
+
+void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
+        sqlite3_result_int64(ctx, b == 0 ? a : a % b);
+        return;
+    }
+    double a = 0, b = 0;
+    if (Number(ctx, argv[0], a) && Number(ctx, argv[1], b))
+        ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
+}
+
+void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (IsNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    QString s = Text(argv[0]).trimmed();
+    if (argc > 1)
+        s.remove(u',').remove(u'$');
+    const auto d = ParseNumber(s);
+    if (!d) {
+        sqlite3_result_error(ctx, kInvalidNumber, -1);
+        return;
+    }
+    ResultNumber(ctx, *d);
+}
+
+// --- dates ------------------------------------------------------------------------------------
+
+void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ResultDate(ctx, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                               now.time().second())));
+}
+
+void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString value = Text(argv[0]);
+    QString error;
+    std::optional<QDateTime> dt;
+    if (argc > 1 && !IsNull(argv[1])) {
+        dt = date::ParseWithMask(value, Text(argv[1]), &error);
+        if (!dt) {
+            // A date already in the engine's form passes whatever the mask.
+            if (auto engine = date::ParseEngineText(value))
+                dt = engine;
+        }
+    } else {
+        dt = date::ParseDefault(value, &error);
+    }
+    if (!dt) {
+        ResultError(ctx, error);
+        return;
+    }
+    ResultDate(ctx, *dt);
+}
+
+void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool hasMask = argc > 1 && !IsNull(argv[1]);
+    const QString mask = hasMask ? Text(argv[1]) : QString();
+    if (const auto dt = DateOf(argv[0])) {
+        ResultText(ctx, date::FormatWithMask(*dt, hasMask ? mask : QStringLiteral("DD/MM/YYYY")));
+        return;
+    }
+    if (!hasMask) {
+        ResultText(ctx, Text(argv[0]));
+        return;
+    }
+    double d = 0;
+    if (!Number(ctx, argv[0], d))
+        return;
+    const auto text = FormatNumber(d, mask);
+    if (!text) {
+        sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
+        return;
+    }
+    ResultText(ctx, *text);
+}
+
+void Trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (const auto dt = DateOf(argv[0])) {
+        const auto t = date::Truncate(*dt, argc > 1 ? Text(argv[1]) : QString());
+        if (!t) {
+            sqlite3_result_error(ctx, "ORA-01899: bad precision specifier", -1);
+            return;
+        }
+        ResultDate(ctx, *t);
+        return;
+    }
+    double d = 0, digits = 0;
+    if (!Number(ctx, argv[0], d) || (argc > 1 && !IsNull(argv[1]) && !Number(ctx, argv[1], digits)))
+        return;
+    const double factor = std::pow(10.0, std::trunc(digits));
+    const double scaled = d * factor;
+    // A tiny nudge so that values like 1.15 * 100 truncate as written.
+    const double nudged = scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled));
+    ResultNumber(ctx, std::trunc(nudged) / factor);
+}
+
+bool IsLastDay(const QDate& d) { return d.day() == d.daysInMonth(); }
+
+void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QDateTime dt;
+    double n = 0;
+    if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], n))
+        return;
+    QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
+    if (IsLastDay(dt.date()))
+        d = QDate(d.year(), d.month(), d.daysInMonth());
+    ResultDate(ctx, QDateTime(d, dt.time()));
+}
+
+void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QDateTime dt;
+    if (!DateArg(ctx, argv[0], dt))
+        return;
+    const QDate d = dt.date();
+    ResultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
+}
+
+void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QDateTime a, b;
+    if (!DateArg(ctx, argv[0], a) || !DateArg(ctx, argv[1], b))
+        return;
+    const QDate x = a.date(), y = b.date();
+    double months = (x.year() - y.year()) * 12 + (x.month() - y.month());
+    if (!(x.day() == y.day() || (IsLastDay(x) && IsLastDay(y)))) {
+        const double secondsA = x.day() * 86400.0 + a.time().msecsSinceStartOfDay() / 1000.0;
+        const double secondsB = y.day() * 86400.0 + b.time().msecsSinceStartOfDay() / 1000.0;
+        months += (secondsA - secondsB) / (31.0 * 86400.0);
+    }
+    ResultNumber(ctx, months);
+}
+
+// --- hashing and errors -----------------------------------------------------------------------------
+
+void StandardHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString method = argc > 1 ? Text(argv[1]).trimmed() : QStringLiteral("SHA1");
+    QByteArray data;
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+        data = QByteArray(static_cast<const char*>(sqlite3_value_blob(argv[0])),
+                          sqlite3_value_bytes(argv[0]));
+    else
+        data = Text(argv[0]).toUtf8();
+    const QString hex = HashHex(data, method);
+    if (hex.isEmpty()) {
+        sqlite3_result_error(ctx, "ORA-00907: missing right parenthesis", -1);
+        return;
+    }
+    ResultText(ctx, hex);
+}
+
+void RaiseApplicationError(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    double code = 0;
+    if (!Number(ctx, argv[0], code))
+        return;
+    const qint64 n = static_cast<qint64>(code);
+    if (n > -20000 || n < -20999) {
+        ResultError(ctx, QStringLiteral("ORA-21000: error number argument to "
+                                        "raise_application_error of %1 is out of range")
+                             .arg(n));
+        return;
+    }
+    ResultError(ctx, QStringLiteral("ORA-%1: %2").arg(-n, 5, 10, QLatin1Char('0')).arg(Text(argv[1])));
+}
+
+struct Definition
+{
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+} // namespace
+
+QString NumberText(double value)
+{
+    if (!std::isfinite(value))
+        return value != value ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::max(0, 14 - exponent);
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+std::optional<QString> FormatNumber(double value, const QString& maskIn)
+{
+    QString mask = maskIn.toUpper();
+    bool fm = false;
+    if (mask.startsWith(QLatin1String("FM"))) {
+        fm = true;
+        mask.remove(0, 2);
+    }
+    bool signPrefix = false, signSuffix = false, minusSuffix = false, dollar = false;
+    if (mask.startsWith(u'S')) {
+        signPrefix = true;
+        mask.remove(0, 1);
+    } else if (mask.endsWith(QLatin1String("MI"))) {
+        minusSuffix = true;
+        mask.chop(2);
+    } else if (mask.endsWith(u'S')) {
+        signSuffix = true;
+        mask.chop(1);
+    }
+    if (mask.startsWith(u'$')) {
+        dollar = true;
+        mask.remove(0, 1);
+    }
+    for (QChar c : mask)
+        if (!QStringLiteral("90.,DG").contains(c))
+            return std::nullopt;
+    qsizetype point = mask.indexOf(u'.');
+    if (point < 0)
+        point = mask.indexOf(u'D');
+    const QString intMask = point < 0 ? mask : mask.left(point);
+    const QString fracMask = point < 0 ? QString() : mask.mid(point + 1);
+    const int decimals = int(fracMask.count(u'9') + fracMask.count(u'0'));
+    const bool negative = value < 0;
+    const QString digits = QString::number(std::fabs(value), 'f', decimals);
+    const qsizetype dot = digits.indexOf(u'.');
+    QString intDigits = dot < 0 ? digits : digits.left(dot);
+    const QString fracDigits = dot < 0 ? QString() : digits.mid(dot + 1);
+    if (intDigits == QLatin1String("0"))
+        intDigits.clear();
+    const int intSlots = int(intMask.count(u'9') + intMask.count(u'0'));
+    if (intDigits.size() > intSlots)
+        return QString(mask.size() + 2, u'#');
+    const qsizetype firstZero = intMask.indexOf(u'0');
+    QString intPart;
+    qsizetype next = intDigits.size() - 1;
+    for (qsizetype i = intMask.size() - 1; i >= 0; --i) {
+        const QChar m = intMask[i];
+        const bool zeroFill = firstZero >= 0 && i >= firstZero;
+        if (m == u'9' || m == u'0') {
+            if (next >= 0)
+                intPart.prepend(intDigits[next--]);
+            else
+                intPart.prepend(zeroFill ? u'0' : u' ');
+        } else {
+            intPart.prepend(next >= 0 || zeroFill ? u',' : u' ');
+        }
+    }
+    if (intDigits.isEmpty() && decimals == 0 && !intPart.contains(u'0'))
+        intPart[intPart.size() - 1] = u'0';
+    QString fracPart;
+    for (qsizetype i = 0; i < fracMask.size(); ++i)
+        fracPart += i < fracDigits.size() ? fracDigits[i] : u'0';
+    if (fm) {
+        qsizetype keep = fracPart.size();
+        while (keep > 0 && fracMask[keep - 1] == u'9' && fracPart[keep - 1] == u'0')
+            --keep;
+        fracPart.truncate(keep);
+    }
+    QString out = intPart;
+    if (point >= 0)
+        out += u'.' + fracPart;
+    if (fm)
+        out = out.trimmed();
+    const QString money = dollar ? QStringLiteral("$") : QString();
+    // The sign sits right before the first character that is not a blank.
+    qsizetype firstNonBlank = 0;
+    while (firstNonBlank < out.size() && out[firstNonBlank] == u' ')
+        ++firstNonBlank;
+    if (signPrefix)
+        out.insert(firstNonBlank, (negative ? u'-' : u'+') + money);
+    else if (signSuffix)
+        out = out.insert(firstNonBlank, money) + (negative ? u'-' : u'+');
+    else if (minusSuffix)
+        out = out.insert(firstNonBlank, money) + (negative ? u'-' : fm ? QChar() : u' ');
+    else
+        out.insert(firstNonBlank, (negative ? QStringLiteral("-") : fm ? QString() : QStringLiteral(" ")) + money);
+    out.remove(QChar());
+    return out;
+}
+
+QString HashHex(const QByteArray& data, const QString& method)
+{
+    const QString m = method.toUpper();
+    QCryptographicHash::Algorithm algorithm;
+    if (m == QLatin1String("SHA1"))
+        algorithm = QCryptographicHash::Sha1;
+    else if (m == QLatin1String("SHA256"))
+        algorithm = QCryptographicHash::Sha256;
+    else if (m == QLatin1String("SHA384"))
+        algorithm = QCryptographicHash::Sha384;
+    else if (m == QLatin1String("SHA512"))
+        algorithm = QCryptographicHash::Sha512;
+    else if (m == QLatin1String("MD5"))
+        algorithm = QCryptographicHash::Md5;
+    else
+        return {};
+    return QString::fromLatin1(QCryptographicHash::hash(data, algorithm).toHex().toUpper());
+}
+
+void Register(sqlite3* db)
+{
+    static const Definition definitions[] = {
+        {"UPPER", 1, Upper, true},
+        {"LOWER", 1, Lower, true},
+        {"INITCAP", 1, InitCap, true},
+        {"NVL", 2, Nvl, true},
+        {"NVL2", 3, Nvl2, true},
+        {"DECODE", -1, Decode, true},
+        {"LPAD", 2, LPad, true},
+        {"LPAD", 3, LPad, true},
+        {"RPAD", 2, RPad, true},
+        {"RPAD", 3, RPad, true},
+        {"SUBSTR", 2, Substr, true},
+        {"SUBSTR", 3, Substr, true},
+        {"INSTR", 2, Instr, true},
+        {"INSTR", 3, Instr, true},
+        {"INSTR", 4, Instr, true},
+        {"LENGTH", 1, Length, true},
+        {"REPLACE", 2, Replace, true},
+        {"REPLACE", 3, Replace, true},
+        {"TRIM", 1, Trim, true},
+        {"TRIM", 2, Trim, true},
+        {"LTRIM", 1, LTrim, true},
+        {"LTRIM", 2, LTrim, true},
+        {"RTRIM", 1, RTrim, true},
+        {"RTRIM", 2, RTrim, true},
+        {"CHR", 1, Chr, true},
+        {"ASCII", 1, Ascii, true},
+        {"ORA_CONCAT", -1, Concat, true},
+        {"CONCAT", 2, Concat, true},
+        {"GREATEST", -1, Greatest, true},
+        {"LEAST", -1, Least, true},
+        {"FLOOR", 1, Floor, true},
+        {"CEIL", 1, Ceil, true},
+        {"SIGN", 1, Sign, true},
+        {"SQRT", 1, Sqrt, true},
+        {"POWER", 2, Power, true},
+        {"MOD", 2, Mod, true},
+        {"TO_NUMBER", 1, ToNumber, true},
+        {"TO_NUMBER", 2, ToNumber, true},
+        {"SYSDATE", 0, SysDate, false},
+        {"TO_DATE", 1, ToDate, true},
+        {"TO_DATE", 2, ToDate, true},
+        {"TO_CHAR", 1, ToChar, true},
+        {"TO_CHAR", 2, ToChar, true},
+        {"TRUNC", 1, Trunc, true},
+        {"TRUNC", 2, Trunc, true},
+        {"ADD_MONTHS", 2, AddMonths, true},
+        {"LAST_DAY", 1, LastDay, true},
+        {"MONTHS_BETWEEN", 2, MonthsBetween, true},
+        {"STANDARD_HASH", 1, StandardHash, true},
+        {"STANDARD_HASH", 2, StandardHash, true},
+        {"RAISE_APPLICATION_ERROR", 2, RaiseApplicationError, false},
+        {"RAISE_APPLICATION_ERROR", 3, RaiseApplicationError, false},
+    };
+    for (const Definition& d : definitions) {
+        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr,
+                                   nullptr);
+    }
+}
+
+} // namespace oracle::functions

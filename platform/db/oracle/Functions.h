@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+
+// Oracle's SQL functions on the engine connection.
+namespace oracle::functions {
+
+// Registers UPPER, LOWER, NVL, DECODE, LPAD, RPAD, SUBSTR, TO_DATE, TO_CHAR, SYSDATE, TRUNC,
+// STANDARD_HASH, RAISE_APPLICATION_ERROR, ORA_CONCAT (the rewritten ||) and the others.
+void Register(sqlite3* db);
+
+// A number as Oracle writes it as text: 1.5, .5, -.25, 100.
+QString NumberText(double value);
+// TO_CHAR of a number by an Oracle mask (9, 0, '.', ',', D, G, FM, S, MI, $); nothing when the
+// mask holds something else.
+std::optional<QString> FormatNumber(double value, const QString& mask);
+
+// Upper-case hex digest of `data` by an Oracle STANDARD_HASH method (SHA1, SHA256, SHA384,
+// SHA512, MD5); empty for an unknown method.
+QString HashHex(const QByteArray& data, const QString& method);
+
+} // namespace oracle::functions

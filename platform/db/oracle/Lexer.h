@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Tokens and the parenthesis tree that the statement rewriting works on.
+namespace oracle::sql {
+
+struct BlockInfo; // result columns of a query block (Translator.h)
+
+enum class Tok {
+    Ident,       // unquoted word (keywords included)
+    QuotedIdent, // "Name" (text holds the whole quoted form)
+    String,      // 'text' (text holds the value, quotes removed and unescaped)
+    Number,
+    Param,       // :name (text holds the name as written)
+    Op,          // operators: || <= >= <> != = < > + - * / etc.
+    Comma,
+    Semicolon,
+    Dot,
+    Group,       // a parenthesised list; the items are in `sub`
+    Raw,         // text emitted unchanged
+};
+
+struct Item
+{
+    Tok kind = Tok::Raw;
+    QString text;
+    int pos = 0;               // offset in the source text
+    bool verbatim = false;     // engine text: never upper-cased or rewritten
+    int end = 0;               // offset just past the item in the source text
+    std::vector<Item> sub;     // Group only
+    std::shared_ptr<BlockInfo> info; // Group holding a query: its result columns
+
+    bool Is(Tok k) const { return kind == k; }
+    bool IsOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
+    // An unquoted word equal (ignoring case) to `word`.
+    bool IsWord(const char* word) const
+    {
+        return kind == Tok::Ident && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+};
+
+using Items = std::vector<Item>;
+
+// Splits text into items: comments and blanks dropped, parentheses nested into groups.
+// Raises EDatabaseError (ORA-01756, ORA-00907 ...) on malformed text.
+Items Parse(const QString& text, bool verbatim = false);
+
+// True when the text holds nothing but blanks and comments.
+bool IsBlank(const QString& text);
+
+// Engine text of the items; `params` receives the name of each '?' written.
+QString Render(const Items& items, QStringList* params);
+
+// Quotes `value` as an SQL string literal.
+QString QuoteString(const QString& value);
+
+} // namespace oracle::sql

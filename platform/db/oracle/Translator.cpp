@@ -1,0 +1,1355 @@
+#include "Translator.h"
+
+#include "OracleDate.h"
+#include "platform/core/Exception.h"
+
+#include <QRegularExpression>
+
+namespace oracle::sql {
+
+namespace {
+
+const QSet<QString>& Reserved()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),
+        QStringLiteral("AND"),     QStringLiteral("OR"),       QStringLiteral("NOT"),
+        QStringLiteral("IN"),      QStringLiteral("IS"),       QStringLiteral("NULL"),
+        QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),  QStringLiteral("EXISTS"),
+        QStringLiteral("AS"),      QStringLiteral("ON"),       QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("INNER"),
+        QStringLiteral("OUTER"),   QStringLiteral("FULL"),     QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("USING"),    QStringLiteral("GROUP"),
+        QStringLiteral("BY"),      QStringLiteral("HAVING"),   QStringLiteral("ORDER"),
+        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("UNION"),
+        QStringLiteral("ALL"),     QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),
+        QStringLiteral("EXCEPT"),  QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
+        QStringLiteral("CASE"),    QStringLiteral("WHEN"),     QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),    QStringLiteral("END"),      QStringLiteral("SET"),
+        QStringLiteral("VALUES"),  QStringLiteral("INTO"),     QStringLiteral("INSERT"),
+        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),   QStringLiteral("WITH"),
+        QStringLiteral("PRIOR"),   QStringLiteral("CONNECT"),  QStringLiteral("START"),
+        QStringLiteral("ESCAPE"),  QStringLiteral("NULLS"),    QStringLiteral("FOR"),
+        QStringLiteral("ANY"),     QStringLiteral("SOME"),     QStringLiteral("COLLATE"),
+    };
+    return words;
+}
+
+bool IsReserved(const Item& it)
+{
+    return it.kind == Tok::Ident && !it.verbatim && Reserved().contains(it.text.toUpper());
+}
+
+// The text of a name part: unquoted upper case, quoted as written.
+QString PartName(const Item& it)
+{
+    if (it.kind == Tok::QuotedIdent)
+        return it.text.mid(1, it.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    if (it.kind == Tok::Raw)
+        return it.text;
+    return it.text.toUpper();
+}
+
+bool IsQuery(const Items& items)
+{
+    return !items.empty() && (items[0].IsWord("SELECT") || items[0].IsWord("WITH"));
+}
+
+bool IsOuterMarker(const Item& it)
+{
+    return it.kind == Tok::Group && it.sub.size() == 1 && it.sub[0].IsOp("+");
+}
+
+bool IsAt(const Items& items, int i, const char* word)
+{
+    return i >= 0 && i < int(items.size()) && items[i].IsWord(word);
+}
+
+Item MakeWord(const QString& word, int pos = 0, int end = 0)
+{
+    Item it;
+    it.kind = Tok::Ident;
+    it.text = word;
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+Item MakeGroup(Items sub, int pos = 0, int end = 0)
+{
+    Item it;
+    it.kind = Tok::Group;
+    it.sub = std::move(sub);
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+Item MakeTok(Tok kind, const QString& text, int pos = 0, int end = 0)
+{
+    Item it;
+    it.kind = kind;
+    it.text = text;
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+// Splits at top-level commas.
+std::vector<Items> SplitBy(const Items& items, int begin, int end, Tok separator)
+{
+    std::vector<Items> parts;
+    if (begin >= end)
+        return parts;
+    parts.emplace_back();
+    for (int i = begin; i < end; ++i) {
+        if (items[i].kind == separator)
+            parts.emplace_back();
+        else
+            parts.back().push_back(items[i]);
+    }
+    return parts;
+}
+
+int FindWord(const Items& items, int begin, int end, const char* word)
+{
+    for (int i = begin; i < end; ++i)
+        if (items[i].IsWord(word))
+            return i;
+    return -1;
+}
+
+// End (exclusive) of the FROM / WHERE region of a block: the first clause that follows them.
+int ClauseEnd(const Items& items, int begin, int end)
+{
+    for (int i = begin; i < end; ++i) {
+        const Item& it = items[i];
+        if ((it.IsWord("GROUP") || it.IsWord("ORDER") || it.IsWord("CONNECT")) &&
+            IsAt(items, i + 1, "BY"))
+            return i;
+        if (it.IsWord("HAVING") || (it.IsWord("START") && IsAt(items, i + 1, "WITH")))
+            return i;
+    }
+    return end;
+}
+
+// --- operands, for the rewriting of || ---------------------------------------------------
+
+bool EndsOperand(const Item& it)
+{
+    if (it.kind == Tok::Ident)
+        return !IsReserved(it) || it.IsWord("NULL") || it.IsWord("END");
+    return it.kind == Tok::QuotedIdent || it.kind == Tok::String || it.kind == Tok::Number ||
+           it.kind == Tok::Param || it.kind == Tok::Group || it.kind == Tok::Raw;
+}
+
+bool IsNamePart(const Item& it)
+{
+    return it.kind == Tok::Ident || it.kind == Tok::QuotedIdent || it.kind == Tok::Raw;
+}
+
+int ChainStartBackward(const Items& items, int j)
+{
+    while (j - 2 >= 0 && items[j - 1].kind == Tok::Dot && IsNamePart(items[j - 2]))
+        j -= 2;
+    return j;
+}
+
+int PrimaryStartBackward(const Items& items, int j)
+{
+    const Item& it = items[j];
+    if (it.kind == Tok::Group) {
+        if (j - 1 >= 0 && IsNamePart(items[j - 1]) && !IsReserved(items[j - 1]))
+            return ChainStartBackward(items, j - 1);
+        return j;
+    }
+    if (it.IsWord("END")) {
+        int depth = 0;
+        for (int k = j; k >= 0; --k) {
+            if (items[k].IsWord("END"))
+                ++depth;
+            else if (items[k].IsWord("CASE") && --depth == 0)
+                return k;
+        }
+        return j;
+    }
+    if (it.kind == Tok::String && j - 1 >= 0 &&
+        (items[j - 1].IsWord("DATE") || items[j - 1].IsWord("TIMESTAMP")))
+        return j - 1;
+    if (IsNamePart(it))
+        return ChainStartBackward(items, j);
+    return j;
+}
+
+int TermStartBackward(const Items& items, int j)
+{
+    int k = PrimaryStartBackward(items, j);
+    for (;;) {
+        while (k - 1 >= 0 && (items[k - 1].IsOp("+") || items[k - 1].IsOp("-")) &&
+               (k - 2 < 0 || !EndsOperand(items[k - 2])))
+            --k; // unary sign
+        if (k - 2 >= 0 && (items[k - 1].IsOp("*") || items[k - 1].IsOp("/")))
+            k = PrimaryStartBackward(items, k - 2);
+        else
+            return k;
+    }
+}
+
+int PrimaryEndForward(const Items& items, int k)
+{
+    const int n = int(items.size());
+    if (k >= n)
+        return k;
+    const Item& it = items[k];
+    if (it.IsWord("CASE")) {
+        int depth = 0;
+        for (int i = k; i < n; ++i) {
+            if (items[i].IsWord("CASE"))
+                ++depth;
+            else if (items[i].IsWord("END") && --depth == 0)
+                return i + 1;
+        }
+        return n;
+    }
+    if ((it.IsWord("DATE") || it.IsWord("TIMESTAMP")) && k + 1 < n &&
+        items[k + 1].kind == Tok::String)
+        return k + 2;
+    if (IsNamePart(it)) {
+        while (k + 2 < n && items[k + 1].kind == Tok::Dot && IsNamePart(items[k + 2]))
+            k += 2;
+        if (k + 1 < n && items[k + 1].kind == Tok::Group && !IsReserved(items[k]))
+            return k + 2;
+        return k + 1;
+    }
+    return k + 1;
+}
+
+int TermEndForward(const Items& items, int k)
+{
+    const int n = int(items.size());
+    for (;;) {
+        while (k < n && (items[k].IsOp("+") || items[k].IsOp("-")))
+            ++k;
+        k = PrimaryEndForward(items, k);
+        if (k < n && (items[k].IsOp("*") || items[k].IsOp("/")))
+            ++k;
+        else
+            return k;
+    }
+}
+
+// --- the outer join marker ---------------------------------------------------------------
+
+// Removes the (+) markers of a condition; returns the qualifiers of the marked columns.
+void TakeMarkers(Items& items, QSet<QString>& qualifiers, bool& unqualified)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        Item& it = items[i];
+        if (IsOuterMarker(it)) {
+            if (i >= 3 && items[i - 2].kind == Tok::Dot && IsNamePart(items[i - 3]))
+                qualifiers.insert(PartName(items[i - 3]).toUpper());
+            else
+                unqualified = true;
+            items.erase(items.begin() + i);
+            --i;
+        } else if (it.kind == Tok::Group && !IsQuery(it.sub)) {
+            TakeMarkers(it.sub, qualifiers, unqualified);
+        }
+    }
+}
+
+void CollectQualifiers(const Items& items, QSet<QString>& out)
+{
+    for (int i = 0; i + 2 < int(items.size()); ++i) {
+        if (IsNamePart(items[i]) && items[i + 1].kind == Tok::Dot && IsNamePart(items[i + 2]) &&
+            (i == 0 || items[i - 1].kind != Tok::Dot))
+            out.insert(PartName(items[i]).toUpper());
+    }
+    for (const Item& it : items)
+        if (it.kind == Tok::Group && !IsQuery(it.sub))
+            CollectQualifiers(it.sub, out);
+}
+
+bool HasMarker(const Items& items)
+{
+    for (const Item& it : items) {
+        if (IsOuterMarker(it))
+            return true;
+        if (it.kind == Tok::Group && HasMarker(it.sub))
+            return true;
+    }
+    return false;
+}
+
+// Alias (upper case, or quoted as written) of one FROM item.
+QString ItemAlias(const Items& item)
+{
+    if (item.empty())
+        return {};
+    const Item& last = item.back();
+    if (item.size() > 1 &&
+        (last.kind == Tok::QuotedIdent || (last.kind == Tok::Ident && !IsReserved(last))) &&
+        item[item.size() - 2].kind != Tok::Dot)
+        return PartName(last).toUpper();
+    if (IsNamePart(last)) {
+        QString name = PartName(last);
+        const int dot = name.lastIndexOf(u'.');
+        return (dot >= 0 ? name.mid(dot + 1) : name).toUpper();
+    }
+    return {};
+}
+
+// The compact Oracle form of an expression's source text, used as its column name.
+QString CompactText(const Items& items)
+{
+    QString out;
+    for (const Item& it : items) {
+        switch (it.kind) {
+        case Tok::Ident: out += it.text.toUpper(); break;
+        case Tok::QuotedIdent: out += it.text; break;
+        case Tok::String: out += QuoteString(it.text).toUpper(); break;
+        case Tok::Param: out += u':' + it.text.toUpper(); break;
+        case Tok::Group: out += u'(' + CompactText(it.sub) + u')'; break;
+        default: out += it.text; break;
+        }
+    }
+    return out;
+}
+
+const QSet<QString>& TextFunctions()
+{
+    static const QSet<QString> s = {
+        QStringLiteral("UPPER"),   QStringLiteral("LOWER"),   QStringLiteral("INITCAP"),
+        QStringLiteral("SUBSTR"),  QStringLiteral("LPAD"),    QStringLiteral("RPAD"),
+        QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),   QStringLiteral("RTRIM"),
+        QStringLiteral("REPLACE"), QStringLiteral("CHR"),     QStringLiteral("TO_CHAR"),
+        QStringLiteral("CONCAT"),  QStringLiteral("ORA_CONCAT"), QStringLiteral("STANDARD_HASH"),
+        QStringLiteral("TRANSLATE"), QStringLiteral("RAWTOHEX"), QStringLiteral("HEX")};
+    return s;
+}
+
+const QSet<QString>& NumberFunctions()
+{
+    static const QSet<QString> s = {
+        QStringLiteral("COUNT"),  QStringLiteral("SUM"),   QStringLiteral("AVG"),
+        QStringLiteral("LENGTH"), QStringLiteral("INSTR"), QStringLiteral("TO_NUMBER"),
+        QStringLiteral("MOD"),    QStringLiteral("ABS"),   QStringLiteral("SIGN"),
+        QStringLiteral("FLOOR"),  QStringLiteral("CEIL"),  QStringLiteral("POWER"),
+        QStringLiteral("SQRT"),   QStringLiteral("ASCII"), QStringLiteral("MONTHS_BETWEEN")};
+    return s;
+}
+
+const QSet<QString>& DateFunctions()
+{
+    static const QSet<QString> s = {QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"),
+                                    QStringLiteral("ADD_MONTHS"), QStringLiteral("LAST_DAY")};
+    return s;
+}
+
+} // namespace
+
+// --- catalog lookups for the select list ---------------------------------------------------
+
+struct Translator::Source
+{
+    QString alias;      // upper case (quoted aliases as written)
+    QString engineName; // table
+    std::shared_ptr<BlockInfo> info; // subquery
+    bool isTable = false;
+};
+
+std::optional<ColumnType> TypeOfDeclared(const QString& declType)
+{
+    const QString t = declType.toUpper();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+        return ColumnType::DateTime;
+    if (t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("CHAR")) ||
+        t.contains(QLatin1String("TEXT")))
+        return ColumnType::Text;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("RAW")) ||
+        t.contains(QLatin1String("BFILE")))
+        return ColumnType::Blob;
+    if (t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("INT")) ||
+        t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("FLOAT")) ||
+        t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")))
+        return ColumnType::Number;
+    return std::nullopt;
+}
+
+[[noreturn]] void Translator::Fail(const QString& message) const
+{
+    throw EDatabaseError(message, Profile::MaskSecrets(m_text));
+}
+
+[[noreturn]] void Translator::Unsupported(const QString& construct) const
+{
+    Fail(QStringLiteral("ORA-03001: unimplemented feature: %1").arg(construct));
+}
+
+QString Translator::PlsError(int pos, const QString& message) const
+{
+    const QString before = m_text.left(pos);
+    const int line = int(before.count(u'\n')) + 1;
+    const int column = pos - int(before.lastIndexOf(u'\n'));
+    const QString where = QStringLiteral("ORA-06550: line %1, column %2:\n").arg(line).arg(column);
+    return where + message + u'\n' + where + QStringLiteral("PL/SQL: Statement ignored");
+}
+
+// --- statements ----------------------------------------------------------------------------
+
+Translation Translator::Translate(const QString& oracleSql)
+{
+    m_text = oracleSql;
+    Translation result;
+    if (IsBlank(oracleSql))
+        return result;
+    Items items = Parse(oracleSql);
+    const Item& first = items.front();
+    if (first.IsWord("BEGIN"))
+        return TranslateBlock(items);
+    while (!items.empty() && items.back().kind == Tok::Semicolon)
+        items.pop_back();
+    if (items.empty())
+        return result;
+    for (const Item& it : items)
+        if (it.kind == Tok::Semicolon)
+            Unsupported(QStringLiteral("several statements in one text"));
+    const QString word = first.kind == Tok::Ident ? first.text.toUpper() : QString();
+    if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") ||
+        first.kind == Tok::Group) {
+        result.returnsRows = true;
+        result.statements.append(TranslateSql(std::move(items), true));
+        return result;
+    }
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
+        word == QLatin1String("DELETE")) {
+        if (word == QLatin1String("INSERT") &&
+            (IsAt(items, 1, "ALL") || IsAt(items, 1, "FIRST")))
+            Unsupported(QStringLiteral("multi-table INSERT"));
+        result.statements.append(TranslateSql(std::move(items), false));
+        return result;
+    }
+    if (word == QLatin1String("MERGE"))
+        Unsupported(QStringLiteral("MERGE statement"));
+    if (word == QLatin1String("DECLARE"))
+        Unsupported(QStringLiteral("PL/SQL block with a DECLARE section"));
+    if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") ||
+        word == QLatin1String("SAVEPOINT") || word == QLatin1String("SET"))
+        Unsupported(QStringLiteral("%1 statement").arg(word));
+    static const QSet<QString> ddl = {
+        QStringLiteral("CREATE"), QStringLiteral("ALTER"),  QStringLiteral("DROP"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"), QStringLiteral("REVOKE"),
+        QStringLiteral("RENAME"), QStringLiteral("COMMENT"), QStringLiteral("ANALYZE"),
+        QStringLiteral("LOCK"),   QStringLiteral("CALL"),   QStringLiteral("EXPLAIN"),
+        QStringLiteral("EXEC"),   QStringLiteral("EXECUTE")};
+    if (ddl.contains(word))
+        Unsupported(QStringLiteral("%1 statement").arg(word));
+    Fail(QStringLiteral("ORA-00900: invalid SQL statement"));
+}
+
+Statement Translator::TranslateSql(Items items, bool query)
+{
+    CheckSupported(items, false);
+    Statement st;
+    const std::shared_ptr<BlockInfo> info = ProcessLevel(items, true);
+    if (!query)
+        FixDml(items);
+    if (HasMarker(items))
+        Unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
+                                   "comma join"));
+    st.sql = Render(items, &st.params);
+    if (query && info) {
+        for (const auto& t : info->types) {
+            st.columnTypes.append(t.value_or(ColumnType::Text));
+            st.columnTypeKnown.append(t.has_value());
+        }
+        if (info->complete)
+            st.columnNames = info->names;
+        else {
+            st.columnTypes.clear();
+            st.columnTypeKnown.clear();
+        }
+    }
+    return st;
+}
+
+void Translator::CheckSupported(const Items& items, bool inBlock)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        const Item& it = items[i];
+        if (it.kind == Tok::Group) {
+            CheckSupported(it.sub, inBlock);
+            continue;
+        }
+        if (it.kind == Tok::Op) {
+            if (it.text == QLatin1String("@"))
+                Unsupported(QStringLiteral("database link (@)"));
+            if (it.text == QLatin1String(":="))
+                Unsupported(QStringLiteral("PL/SQL assignment (:=)"));
+            if (it.text == QLatin1String("=>"))
+                Unsupported(QStringLiteral("named arguments (=>)"));
+            continue;
+        }
+        if (it.kind == Tok::Dot && i + 1 < int(items.size()) &&
+            (items[i + 1].IsWord("NEXTVAL") || items[i + 1].IsWord("CURRVAL")))
+            Unsupported(QStringLiteral("sequence %1").arg(items[i + 1].text.toUpper()));
+        if (it.kind != Tok::Ident || (i > 0 && items[i - 1].kind == Tok::Dot))
+            continue;
+        if (it.IsWord("CONNECT") && IsAt(items, i + 1, "BY"))
+            Unsupported(QStringLiteral("CONNECT BY"));
+        if (it.IsWord("START") && IsAt(items, i + 1, "WITH"))
+            Unsupported(QStringLiteral("START WITH"));
+        if (it.IsWord("PRIOR"))
+            Unsupported(QStringLiteral("CONNECT BY (PRIOR)"));
+        if (it.IsWord("ROWNUM"))
+            Unsupported(QStringLiteral("ROWNUM"));
+        if (it.IsWord("FOR") && IsAt(items, i + 1, "UPDATE"))
+            Unsupported(QStringLiteral("SELECT ... FOR UPDATE"));
+        if ((it.IsWord("PIVOT") || it.IsWord("UNPIVOT")) && i + 1 < int(items.size()) &&
+            items[i + 1].kind == Tok::Group)
+            Unsupported(it.text.toUpper());
+        if (it.IsWord("RETURNING"))
+            Unsupported(QStringLiteral("RETURNING clause"));
+        if (it.IsWord("MERGE") && i == 0)
+            Unsupported(QStringLiteral("MERGE statement"));
+    }
+}
+
+std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
+{
+    for (Item& it : items) {
+        if (it.kind == Tok::Group && !it.verbatim) {
+            auto info = ProcessLevel(it.sub);
+            if (info)
+                it.info = info;
+        }
+    }
+    MapNames(items);
+    std::shared_ptr<BlockInfo> firstInfo;
+    const auto blocks = FindBlocks(items);
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+        int end = b->second;
+        auto info = DescribeBlock(items, b->first, end);
+        RewriteOuterJoin(items, b->first, end);
+        if (b == blocks.rend() - 1)
+            firstInfo = info;
+    }
+    RewriteConcat(items);
+    if (!topLevel && !IsQuery(items))
+        return nullptr;
+    return firstInfo;
+}
+
+std::vector<std::pair<int, int>> Translator::FindBlocks(const Items& items)
+{
+    std::vector<std::pair<int, int>> blocks;
+    const int n = int(items.size());
+    for (int i = 0; i < n; ++i) {
+        if (!items[i].IsWord("SELECT"))
+            continue;
+        int e = i + 1;
+        while (e < n && !items[e].IsWord("UNION") && !items[e].IsWord("INTERSECT") &&
+               !items[e].IsWord("MINUS") && !items[e].IsWord("EXCEPT") &&
+               !items[e].IsWord("SELECT"))
+            ++e;
+        blocks.emplace_back(i, e);
+        i = e - 1;
+    }
+    return blocks;
+}
+
+// --- names of the catalog ------------------------------------------------------------------
+
+std::vector<Items> Translator::SplitArgs(const Items& group)
+{
+    return SplitBy(group, 0, int(group.size()), Tok::Comma);
+}
+
+namespace {
+
+void Substitute(Items& body, const std::vector<Items>& args, int& maxIndex, bool& outOfRange)
+{
+    for (Item& it : body) {
+        if (it.kind == Tok::Group) {
+            Substitute(it.sub, args, maxIndex, outOfRange);
+        } else if (it.kind == Tok::Param) {
+            bool ok = false;
+            const int n = it.text.toInt(&ok);
+            if (!ok || n < 1)
+                continue;
+            maxIndex = std::max(maxIndex, n);
+            if (n > int(args.size())) {
+                outOfRange = true;
+                continue;
+            }
+            it = MakeGroup(args[n - 1], it.pos, it.end);
+        }
+    }
+}
+
+} // namespace
+
+void Translator::ReplaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
+                                const Item* argsGroup)
+{
+    const std::vector<Items> args = argsGroup ? SplitArgs(argsGroup->sub) : std::vector<Items>{};
+    Items body = m_cat.Body(object);
+    int maxIndex = 0;
+    bool outOfRange = false;
+    Substitute(body, args, maxIndex, outOfRange);
+    if (outOfRange || maxIndex != int(args.size()))
+        Fail(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to "
+                            "'%1'")
+                 .arg(object.name.section(u'.', -1)));
+    Item g = MakeGroup(std::move(body), items[begin].pos, items[end - 1].end);
+    items.erase(items.begin() + begin, items.begin() + end);
+    items.insert(items.begin() + begin, std::move(g));
+}
+
+void Translator::MapNames(Items& items)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        Item& it = items[i];
+        if (it.verbatim)
+            continue;
+        const bool afterDot = i > 0 && items[i - 1].kind == Tok::Dot;
+        const bool beforeDot = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Dot;
+        const bool beforeGroup = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Group;
+        if (it.kind == Tok::Ident && !afterDot && !beforeDot) {
+            if (it.IsWord("MINUS")) {
+                it.text = QStringLiteral("EXCEPT");
+                continue;
+            }
+            if (it.IsWord("UNIQUE") && i > 0 && items[i - 1].IsWord("SELECT")) {
+                it.text = QStringLiteral("DISTINCT");
+                continue;
+            }
+            if ((it.IsWord("SYSDATE") || it.IsWord("CURRENT_DATE") ||
+                 it.IsWord("SYSTIMESTAMP") || it.IsWord("CURRENT_TIMESTAMP")) &&
+                !beforeGroup) {
+                it.text = QStringLiteral("SYSDATE");
+                items.insert(items.begin() + i + 1, MakeGroup({}, it.pos, it.end));
+                ++i;
+                continue;
+            }
+            if ((it.IsWord("DATE") || it.IsWord("TIMESTAMP")) && i + 1 < int(items.size()) &&
+                items[i + 1].kind == Tok::String) {
+                const QString value = items[i + 1].text;
+                const auto parsed = date::ParseLiteral(value);
+                if (!parsed)
+                    Fail(QStringLiteral("ORA-01861: literal does not match format string"));
+                Item lit = MakeTok(Tok::String, date::ToEngineText(*parsed), it.pos,
+                                   items[i + 1].end);
+                items.erase(items.begin() + i, items.begin() + i + 2);
+                items.insert(items.begin() + i, std::move(lit));
+                continue;
+            }
+        }
+        if (!IsNamePart(it) || it.kind == Tok::Raw || afterDot || !beforeDot)
+            continue;
+        // A dotted chain of up to three names.
+        QStringList parts{PartName(it)};
+        int j = i + 1;
+        while (parts.size() < 3 && j + 1 < int(items.size()) && items[j].kind == Tok::Dot &&
+               (items[j + 1].kind == Tok::Ident || items[j + 1].kind == Tok::QuotedIdent)) {
+            parts << PartName(items[j + 1]);
+            j += 2;
+        }
+        if (parts.size() < 2 || !m_cat.IsOwner(parts[0]))
+            continue;
+        const Item* group =
+            j < int(items.size()) && items[j].kind == Tok::Group ? &items[j] : nullptr;
+        if (const CatalogObject* table = m_cat.Find(parts[0], parts[1]);
+            table && table->type == QLatin1String("TABLE")) {
+            const QString bare = table->target.section(u'.', -1);
+            const bool sameName = bare.compare(parts[1], Qt::CaseInsensitive) == 0;
+            if (parts.size() == 3) {
+                // OWNER.TABLE.COLUMN: the table is reached by its name (an alias if needed).
+                Item ref = MakeTok(Tok::Raw, sameName ? table->target : parts[1], it.pos,
+                                   items[i + 2].end);
+                items.erase(items.begin() + i, items.begin() + i + 3);
+                items.insert(items.begin() + i, std::move(ref));
+                continue;
+            }
+            Item ref = MakeTok(Tok::Raw, table->target, it.pos, items[j - 1].end);
+            items.erase(items.begin() + i, items.begin() + j);
+            items.insert(items.begin() + i, std::move(ref));
+            const bool aliased = i + 1 < int(items.size()) &&
+                                 (items[i + 1].kind == Tok::QuotedIdent ||
+                                  (items[i + 1].kind == Tok::Ident && !IsReserved(items[i + 1])));
+            if (!sameName && !aliased) {
+                items.insert(items.begin() + i + 1, MakeWord(QStringLiteral("AS")));
+                items.insert(items.begin() + i + 2, MakeWord(parts[1]));
+                i += 2;
+            }
+            continue;
+        }
+        const CatalogObject* routine = nullptr;
+        int chainEnd = j;
+        if (parts.size() == 3)
+            routine = m_cat.Find(parts[0], parts[1] + u'.' + parts[2]);
+        if (!routine) {
+            routine = m_cat.Find(parts[0], parts[1]);
+            if (routine)
+                chainEnd = i + 3; // OWNER.FUNCTION, a third part would be an error anyway
+        }
+        if (routine && routine->type == QLatin1String("FUNCTION")) {
+            const Item* args = chainEnd < int(items.size()) && items[chainEnd].kind == Tok::Group
+                                   ? &items[chainEnd]
+                                   : nullptr;
+            const Item argsCopy = args ? *args : Item{};
+            ReplaceRoutine(items, i, args ? chainEnd + 1 : chainEnd, *routine,
+                           args ? &argsCopy : nullptr);
+            continue;
+        }
+        QStringList quoted;
+        for (const QString& p : parts)
+            quoted << u'"' + p + u'"';
+        if (routine || parts.size() == 3 || group)
+            Fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(quoted.join(u'.')));
+        Fail(QStringLiteral("ORA-00942: table or view does not exist"));
+    }
+}
+
+// --- select list -----------------------------------------------------------------------------
+
+std::vector<Translator::Source> Translator::Sources(const Items& items, int from, int end)
+{
+    std::vector<Source> sources;
+    int k = from;
+    while (k < end) {
+        Source src;
+        const Item& it = items[k];
+        if (it.kind == Tok::Group) {
+            src.info = it.info;
+            ++k;
+        } else if (IsNamePart(it) && !IsReserved(it)) {
+            QString name;
+            while (k < end) {
+                name += items[k].kind == Tok::Ident ? items[k].text.toUpper() : items[k].text;
+                if (k + 2 < end && items[k + 1].kind == Tok::Dot && IsNamePart(items[k + 2])) {
+                    name += u'.';
+                    k += 2;
+                } else {
+                    ++k;
+                    break;
+                }
+            }
+            src.isTable = true;
+            src.engineName = name;
+            src.alias = name.section(u'.', -1).toUpper();
+            if (src.alias.startsWith(u'"'))
+                src.alias = src.alias.mid(1, src.alias.size() - 2);
+        } else {
+            ++k;
+            continue;
+        }
+        if (k < end && items[k].IsWord("AS"))
+            ++k;
+        if (k < end && (items[k].kind == Tok::QuotedIdent ||
+                        (items[k].kind == Tok::Ident && !IsReserved(items[k])))) {
+            src.alias = items[k].kind == Tok::QuotedIdent ? PartName(items[k])
+                                                          : items[k].text.toUpper();
+            ++k;
+        }
+        sources.push_back(std::move(src));
+        while (k < end && items[k].kind != Tok::Comma && !items[k].IsWord("JOIN"))
+            ++k;
+        ++k;
+    }
+    return sources;
+}
+
+std::optional<ColumnType> Translator::ColumnTypeOf(const QString& qualifier, const QString& column,
+                                                   const std::vector<Source>& sources)
+{
+    for (const Source& src : sources) {
+        if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive) != 0)
+            continue;
+        if (src.isTable) {
+            const auto shape = m_cat.Table(src.engineName);
+            const int idx = int(shape.names.indexOf(column.toUpper()));
+            if (idx >= 0)
+                return shape.types[idx];
+        } else if (src.info) {
+            for (int c = 0; c < src.info->names.size(); ++c)
+                if (src.info->names[c].compare(column, Qt::CaseInsensitive) == 0)
+                    return c < src.info->types.size() ? src.info->types[c] : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ColumnType> Translator::InferType(const Items& expr,
+                                                const std::vector<Source>& sources)
+{
+    const int n = int(expr.size());
+    if (n == 0)
+        return std::nullopt;
+    const Item& a = expr[0];
+    if (n == 1) {
+        switch (a.kind) {
+        case Tok::String:
+            return a.text.isEmpty() ? std::nullopt : std::optional(ColumnType::Text);
+        case Tok::Number: return ColumnType::Number;
+        case Tok::Ident:
+            if (a.verbatim || a.IsWord("NULL"))
+                return std::nullopt;
+            return ColumnTypeOf({}, PartName(a), sources);
+        case Tok::QuotedIdent: return ColumnTypeOf({}, PartName(a), sources);
+        case Tok::Group:
+            if (a.info)
+                return a.info->types.isEmpty() ? std::nullopt : a.info->types.front();
+            if (a.sub.empty() || a.sub[0].verbatim)
+                return std::nullopt;
+            return InferType(a.sub, sources);
+        default: return std::nullopt;
+        }
+    }
+    // Column reference Q.C (an engine table name may stand for Q).
+    if (n == 3 && IsNamePart(a) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
+        return ColumnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
+    if (a.IsWord("CASE")) {
+        for (int k = 1; k < n; ++k) {
+            if (!expr[k].IsWord("THEN"))
+                continue;
+            int e = k + 1;
+            int depth = 0;
+            while (e < n) {
+                if (expr[e].IsWord("CASE"))
+                    ++depth;
+                else if (expr[e].IsWord("END") && depth-- == 0)
+                    break;
+                else if (depth == 0 && (expr[e].IsWord("WHEN") || expr[e].IsWord("ELSE")))
+                    break;
+                ++e;
+            }
+            if (auto t = InferType(Items(expr.begin() + k + 1, expr.begin() + e), sources))
+                return t;
+        }
+        return std::nullopt;
+    }
+    for (const Item& it : expr)
+        if (it.IsOp("||"))
+            return ColumnType::Text;
+    for (const Item& it : expr)
+        if (it.IsOp("+") || it.IsOp("-") || it.IsOp("*") || it.IsOp("/"))
+            return ColumnType::Number;
+    if (n == 2 && a.kind == Tok::Ident && expr[1].kind == Tok::Group) {
+        const QString fn = a.text.toUpper();
+        const std::vector<Items> args = SplitArgs(expr[1].sub);
+        auto argType = [&](int idx) -> std::optional<ColumnType> {
+            return idx < int(args.size()) ? InferType(args[idx], sources) : std::nullopt;
+        };
+        if (TextFunctions().contains(fn))
+            return ColumnType::Text;
+        if (NumberFunctions().contains(fn))
+            return ColumnType::Number;
+        if (DateFunctions().contains(fn))
+            return ColumnType::DateTime;
+        if (fn == QLatin1String("NVL") || fn == QLatin1String("COALESCE")) {
+            for (int k = 0; k < int(args.size()); ++k)
+                if (auto t = argType(k))
+                    return t;
+            return std::nullopt;
+        }
+        if (fn == QLatin1String("NVL2")) {
+            if (auto t = argType(1))
+                return t;
+            return argType(2);
+        }
+        if (fn == QLatin1String("DECODE")) {
+            for (int k = 2; k < int(args.size()); k += 2)
+                if (auto t = argType(k))
+                    return t;
+            if (args.size() >= 4 && args.size() % 2 == 0)
+                return argType(int(args.size()) - 1);
+            return std::nullopt;
+        }
+        if (fn == QLatin1String("TRUNC") || fn == QLatin1String("ROUND")) {
+            const auto t = argType(0);
+            return t == ColumnType::DateTime ? ColumnType::DateTime : ColumnType::Number;
+        }
+        if (fn == QLatin1String("MAX") || fn == QLatin1String("MIN") ||
+            fn == QLatin1String("GREATEST") || fn == QLatin1String("LEAST"))
+            return argType(0);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, int& end)
+{
+    auto info = std::make_shared<BlockInfo>();
+    int k = begin + 1;
+    while (k < end && (items[k].IsWord("DISTINCT") || items[k].IsWord("ALL")))
+        ++k;
+    int from = FindWord(items, k, end, "FROM");
+    if (from < 0)
+        from = end;
+    const std::vector<Source> sources = Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+
+    // Select items, from the last so that inserted aliases keep the positions in front valid.
+    std::vector<std::pair<int, int>> ranges;
+    int start = k;
+    for (int i = k; i <= from; ++i) {
+        if (i == from || items[i].kind == Tok::Comma) {
+            ranges.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    std::vector<std::pair<QStringList, QList<std::optional<ColumnType>>>> columns(ranges.size());
+    bool complete = true;
+    for (int r = int(ranges.size()) - 1; r >= 0; --r) {
+        const auto [b, e] = ranges[r];
+        if (b >= e)
+            continue;
+        auto& [names, types] = columns[r];
+        const Items expr(items.begin() + b, items.begin() + e);
+        // '*' and 'Q.*'
+        const bool star = expr.back().IsOp("*") &&
+                          (expr.size() == 1 ||
+                           (expr.size() >= 3 && expr[expr.size() - 2].kind == Tok::Dot));
+        if (star) {
+            const QString qualifier =
+                expr.size() == 1 ? QString() : PartName(expr[expr.size() - 3]).section(u'.', -1);
+            bool any = false;
+            for (const Source& src : sources) {
+                if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive))
+                    continue;
+                any = true;
+                if (src.isTable) {
+                    const auto shape = m_cat.Table(src.engineName);
+                    if (!shape.exists)
+                        complete = false;
+                    names << shape.names;
+                    types << shape.types;
+                } else if (src.info && src.info->complete) {
+                    names << src.info->names;
+                    types << src.info->types;
+                } else {
+                    complete = false;
+                }
+            }
+            if (!any)
+                complete = false;
+            continue;
+        }
+        // Alias: [AS] name at the end.
+        int exprEnd = e;
+        QString alias;
+        const Item& last = items[e - 1];
+        if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
+            (last.kind == Tok::QuotedIdent || (last.kind == Tok::Ident && !IsReserved(last) &&
+                                               !last.verbatim))) {
+            alias = PartName(last);
+            exprEnd = e - 1;
+            if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
+                --exprEnd;
+        }
+        const Items body(items.begin() + b, items.begin() + exprEnd);
+        const bool plainColumn =
+            (body.size() == 1 && (body[0].kind == Tok::Ident || body[0].kind == Tok::QuotedIdent)) ||
+            (body.size() == 3 && IsNamePart(body[0]) && body[1].kind == Tok::Dot &&
+             IsNamePart(body[2]));
+        QString name = alias;
+        if (name.isEmpty()) {
+            if (plainColumn) {
+                name = PartName(body.back());
+            } else {
+                name = OracleName(body);
+                QString quoted = name;
+                quoted.replace(u'"', QLatin1String("\"\""));
+                items.insert(items.begin() + e,
+                             MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"', items[e - 1].end,
+                                     items[e - 1].end));
+                ++end;
+            }
+        }
+        names << name;
+        types << InferType(body, sources);
+    }
+    for (auto& [names, types] : columns) {
+        info->names << names;
+        info->types << types;
+    }
+    info->complete = complete;
+    return info;
+}
+
+QString Translator::OracleName(const Items& expr) const
+{
+    const int b = expr.front().pos;
+    const int e = expr.back().end;
+    if (b < e && e <= m_text.size()) {
+        try {
+            return CompactText(Parse(m_text.mid(b, e - b), true));
+        } catch (const EDatabaseError&) {
+        }
+    }
+    return CompactText(expr);
+}
+
+// --- (+) ---------------------------------------------------------------------------------------
+
+void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
+{
+    const int from = FindWord(items, begin, end, "FROM");
+    if (from < 0)
+        return;
+    const int clauseEnd = ClauseEnd(items, from, end);
+    const int where = FindWord(items, from, clauseEnd, "WHERE");
+    if (where < 0)
+        return;
+    const Items whereItems(items.begin() + where + 1, items.begin() + clauseEnd);
+    if (!HasMarker(whereItems))
+        return;
+    if (FindWord(items, from, where, "JOIN") >= 0)
+        Fail(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI joins"));
+
+    // Conditions joined by AND at the top of the WHERE clause.
+    std::vector<Items> conditions(1);
+    bool betweenPending = false;
+    for (const Item& it : whereItems) {
+        if (it.IsWord("OR"))
+            Fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
+                                "OR or IN"));
+        if (it.IsWord("BETWEEN"))
+            betweenPending = true;
+        if (it.IsWord("AND")) {
+            if (betweenPending) {
+                betweenPending = false;
+            } else {
+                conditions.emplace_back();
+                continue;
+            }
+        }
+        conditions.back().push_back(it);
+    }
+
+    std::vector<Items> fromItems = SplitBy(items, from + 1, where, Tok::Comma);
+    QStringList aliases;
+    for (const Items& f : fromItems)
+        aliases << ItemAlias(f);
+
+    struct Outer
+    {
+        std::vector<Items> conditions;
+        QSet<QString> deps;
+    };
+    QHash<QString, Outer> outer;
+    std::vector<Items> rest;
+    for (Items& cond : conditions) {
+        QSet<QString> marked;
+        bool unqualified = false;
+        TakeMarkers(cond, marked, unqualified);
+        if (unqualified)
+            Unsupported(QStringLiteral("outer join operator (+) on a column without its table "
+                                       "alias"));
+        if (marked.isEmpty()) {
+            rest.push_back(std::move(cond));
+            continue;
+        }
+        if (marked.size() > 1)
+            Fail(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined "
+                                "table"));
+        const QString alias = *marked.begin();
+        if (!aliases.contains(alias))
+            Fail(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias));
+        QSet<QString> refs;
+        CollectQualifiers(cond, refs);
+        refs.remove(alias);
+        Outer& o = outer[alias];
+        o.deps.unite(refs);
+        o.conditions.push_back(std::move(cond));
+    }
+
+    Items joined;
+    QSet<QString> placed;
+    for (int f = 0; f < int(fromItems.size()); ++f) {
+        if (outer.contains(aliases[f]))
+            continue;
+        if (!joined.empty())
+            joined.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+        joined.insert(joined.end(), fromItems[f].begin(), fromItems[f].end());
+        placed.insert(aliases[f]);
+    }
+    if (joined.empty())
+        Fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+    const QSet<QString> known(aliases.begin(), aliases.end());
+    int remaining = int(outer.size());
+    while (remaining > 0) {
+        bool progress = false;
+        for (int f = 0; f < int(fromItems.size()); ++f) {
+            const QString& alias = aliases[f];
+            if (!outer.contains(alias) || placed.contains(alias))
+                continue;
+            const Outer& o = outer[alias];
+            bool ready = true;
+            for (const QString& d : o.deps)
+                if (known.contains(d) && !placed.contains(d))
+                    ready = false;
+            if (!ready)
+                continue;
+            joined.push_back(MakeWord(QStringLiteral("LEFT")));
+            joined.push_back(MakeWord(QStringLiteral("JOIN")));
+            joined.insert(joined.end(), fromItems[f].begin(), fromItems[f].end());
+            joined.push_back(MakeWord(QStringLiteral("ON")));
+            for (size_t c = 0; c < o.conditions.size(); ++c) {
+                if (c > 0)
+                    joined.push_back(MakeWord(QStringLiteral("AND")));
+                joined.push_back(MakeGroup(o.conditions[c]));
+            }
+            placed.insert(alias);
+            --remaining;
+            progress = true;
+        }
+        if (!progress)
+            Fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+    }
+    if (!rest.empty()) {
+        joined.push_back(items[where]);
+        for (size_t c = 0; c < rest.size(); ++c) {
+            if (c > 0)
+                joined.push_back(MakeWord(QStringLiteral("AND")));
+            joined.insert(joined.end(), rest[c].begin(), rest[c].end());
+        }
+    }
+    const int removed = clauseEnd - (from + 1);
+    items.erase(items.begin() + from + 1, items.begin() + clauseEnd);
+    items.insert(items.begin() + from + 1, joined.begin(), joined.end());
+    end += int(joined.size()) - removed;
+}
+
+// --- || ------------------------------------------------------------------------------------------
+
+void Translator::RewriteConcat(Items& items)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (!items[i].IsOp("||"))
+            continue;
+        if (i == 0 || !EndsOperand(items[i - 1]))
+            Fail(QStringLiteral("ORA-00936: missing expression"));
+        // Start of the additive expression holding this operator.
+        int s = TermStartBackward(items, i - 1);
+        while (s - 2 >= 0 &&
+               (items[s - 1].IsOp("+") || items[s - 1].IsOp("-") || items[s - 1].IsOp("||")) &&
+               EndsOperand(items[s - 2]))
+            s = TermStartBackward(items, s - 2);
+        // Terms and operators from there on.
+        struct Term
+        {
+            QString op;
+            int b;
+            int e;
+        };
+        std::vector<Term> terms;
+        int k = s;
+        QString op;
+        for (;;) {
+            const int e = TermEndForward(items, k);
+            if (e <= k)
+                Fail(QStringLiteral("ORA-00936: missing expression"));
+            terms.push_back({op, k, e});
+            if (e < int(items.size()) &&
+                (items[e].IsOp("||") || items[e].IsOp("+") || items[e].IsOp("-"))) {
+                op = items[e].text;
+                k = e + 1;
+                if (k >= int(items.size()))
+                    Fail(QStringLiteral("ORA-00936: missing expression"));
+                continue;
+            }
+            k = e;
+            break;
+        }
+        Items acc(items.begin() + terms[0].b, items.begin() + terms[0].e);
+        bool accIsConcat = false;
+        for (size_t t = 1; t < terms.size(); ++t) {
+            const Items term(items.begin() + terms[t].b, items.begin() + terms[t].e);
+            if (terms[t].op == QLatin1String("||")) {
+                if (accIsConcat) {
+                    Items& args = acc[1].sub;
+                    args.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+                    args.insert(args.end(), term.begin(), term.end());
+                } else {
+                    Items args = std::move(acc);
+                    args.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+                    args.insert(args.end(), term.begin(), term.end());
+                    acc = Items{MakeWord(QStringLiteral("ORA_CONCAT")), MakeGroup(std::move(args))};
+                    accIsConcat = true;
+                }
+            } else {
+                acc.push_back(MakeTok(Tok::Op, terms[t].op));
+                acc.insert(acc.end(), term.begin(), term.end());
+                accIsConcat = false;
+            }
+        }
+        const int pos = items[s].pos;
+        const int endPos = items[k - 1].end;
+        for (Item& a : acc)
+            if (a.pos == 0 && a.end == 0) {
+                a.pos = pos;
+                a.end = endPos;
+            }
+        items.erase(items.begin() + s, items.begin() + k);
+        items.insert(items.begin() + s, acc.begin(), acc.end());
+        i = s;
+    }
+}
+
+// --- DML -----------------------------------------------------------------------------------------
+
+void Translator::FixDml(Items& items)
+{
+    if (items.empty())
+        return;
+    const bool isDelete = items[0].IsWord("DELETE");
+    const bool isUpdate = items[0].IsWord("UPDATE");
+    if (!isDelete && !isUpdate)
+        return;
+    int k = 1;
+    if (isDelete) {
+        if (!IsAt(items, 1, "FROM"))
+            items.insert(items.begin() + 1, MakeWord(QStringLiteral("FROM")));
+        k = 2;
+    }
+    // Table name, then an alias that the engine wants after AS.
+    if (k < int(items.size()) && IsNamePart(items[k])) {
+        k = PrimaryEndForward(items, k);
+        if (k < int(items.size()) &&
+            (items[k].kind == Tok::QuotedIdent ||
+             (items[k].kind == Tok::Ident && !IsReserved(items[k]))))
+            items.insert(items.begin() + k, MakeWord(QStringLiteral("AS")));
+    }
+    if (!isUpdate)
+        return;
+    // SET Q.COLUMN = ... : the engine takes the bare column name.
+    const int set = FindWord(items, 1, int(items.size()), "SET");
+    if (set < 0)
+        return;
+    int where = FindWord(items, set, int(items.size()), "WHERE");
+    if (where < 0)
+        where = int(items.size());
+    for (int i = set + 1; i < where; ++i) {
+        const bool start = i == set + 1 || items[i - 1].kind == Tok::Comma;
+        if (start && i + 3 < where && IsNamePart(items[i]) && items[i + 1].kind == Tok::Dot &&
+            IsNamePart(items[i + 2]) && items[i + 3].IsOp("=")) {
+            items.erase(items.begin() + i, items.begin() + i + 2);
+            where -= 2;
+        }
+    }
+}
+
+// --- anonymous blocks ----------------------------------------------------------------------------
+
+Translation Translator::TranslateBlock(Items& items)
+{
+    int last = int(items.size()) - 1;
+    while (last >= 0 && items[last].kind == Tok::Semicolon)
+        --last;
+    if (last >= 1 && items[last].kind == Tok::Ident && !items[last].IsWord("END") &&
+        items[last - 1].IsWord("END"))
+        --last; // END label
+    if (last < 1 || !items[last].IsWord("END"))
+        Fail(PlsError(m_text.size(), QStringLiteral("PLS-00103: Encountered the symbol "
+                                                     "\"end-of-file\" when expecting one of the "
+                                                     "following: end")));
+    Items body(items.begin() + 1, items.begin() + last);
+    static const char* const plsql[] = {"DECLARE", "IF",    "LOOP",  "WHILE",   "FOR",
+                                        "EXCEPTION", "BEGIN", "RETURN", "EXIT", "GOTO",
+                                        "RAISE",   "OPEN",  "FETCH", "CLOSE",  "EXECUTE"};
+    std::vector<Items> pieces = SplitBy(body, 0, int(body.size()), Tok::Semicolon);
+    for (const Items& piece : pieces) {
+        if (piece.empty())
+            continue;
+        for (const char* word : plsql)
+            if (piece[0].IsWord(word))
+                Unsupported(QStringLiteral("PL/SQL %1").arg(QLatin1String(word)));
+        CheckSupported(piece, true);
+    }
+    Translation result;
+    for (Items& piece : pieces) {
+        if (piece.empty() || (piece.size() == 1 && piece[0].IsWord("NULL")))
+            continue;
+        const Item& first = piece[0];
+        if (first.IsWord("INSERT") || first.IsWord("UPDATE") || first.IsWord("DELETE")) {
+            result.statements.append(TranslateSql(std::move(piece), false));
+            continue;
+        }
+        if (first.IsWord("SELECT"))
+            Unsupported(QStringLiteral("SELECT INTO in a PL/SQL block"));
+        if (first.IsWord("COMMIT") || first.IsWord("ROLLBACK") || first.IsWord("SAVEPOINT"))
+            Unsupported(QStringLiteral("%1 in a PL/SQL block").arg(first.text.toUpper()));
+        TranslateCall(piece, result.statements);
+    }
+    return result;
+}
+
+void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
+{
+    const Item& first = piece[0];
+    if (!IsNamePart(first) || IsReserved(first))
+        Fail(PlsError(first.pos, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
+                                     .arg(first.text.toUpper())));
+    QStringList parts{PartName(first)};
+    int j = 1;
+    while (j + 1 < int(piece.size()) && piece[j].kind == Tok::Dot && IsNamePart(piece[j + 1])) {
+        parts << PartName(piece[j + 1]);
+        j += 2;
+    }
+    const Item* group = j < int(piece.size()) && piece[j].kind == Tok::Group ? &piece[j] : nullptr;
+    if (j + (group ? 1 : 0) != int(piece.size()))
+        Fail(PlsError(piece[j].pos, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
+                                        .arg(piece[j].text.isEmpty() ? QStringLiteral("(")
+                                                                     : piece[j].text)));
+    if (parts.size() == 1 && parts[0] == QLatin1String("RAISE_APPLICATION_ERROR")) {
+        Items select{MakeWord(QStringLiteral("SELECT"), first.pos, first.pos)};
+        select.insert(select.end(), piece.begin(), piece.end());
+        out.append(TranslateSql(std::move(select), false));
+        return;
+    }
+    const CatalogObject* proc = nullptr;
+    if (parts.size() == 3)
+        proc = m_cat.Find(parts[0], parts[1] + u'.' + parts[2]);
+    else if (parts.size() == 2)
+        proc = m_cat.IsOwner(parts[0]) ? m_cat.Find(parts[0], parts[1])
+                                       : m_cat.FindUnique(parts.join(u'.'),
+                                                          QStringLiteral("PROCEDURE"));
+    else if (parts.size() == 1)
+        proc = m_cat.FindUnique(parts[0], QStringLiteral("PROCEDURE"));
+    if (!proc)
+        Fail(PlsError(first.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                                     .arg(parts.join(u'.'))));
+    if (proc->type != QLatin1String("PROCEDURE"))
+        Fail(PlsError(first.pos,
+                      QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
+                          .arg(parts.last())));
+    std::vector<Items> args;
+    if (group) {
+        args = SplitArgs(group->sub);
+        for (Items& arg : args) {
+            if (arg.empty())
+                Fail(PlsError(group->pos, QStringLiteral("PLS-00103: Encountered the symbol "
+                                                         "\",\"")));
+            ProcessLevel(arg);
+        }
+    }
+    QList<Statement> statements;
+    int maxIndex = 0;
+    bool outOfRange = false;
+    for (const Items& statement : m_cat.BodyStatements(*proc)) {
+        Items body = statement;
+        Substitute(body, args, maxIndex, outOfRange);
+        Statement st;
+        st.sql = Render(body, &st.params);
+        statements.append(st);
+    }
+    if (outOfRange || maxIndex != int(args.size()))
+        Fail(PlsError(first.pos, QStringLiteral("PLS-00306: wrong number or types of arguments "
+                                                "in call to '%1'")
+                                     .arg(parts.last())));
+    out.append(statements);
+}
+
+} // namespace oracle::sql

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Lexer.h"
+#include "OracleProfile.h"
+
+#include <QHash>
+#include <QSet>
+#include <mutex>
+#include <optional>
+
+namespace oracle::sql {
+
+// Result columns of a query block, as Oracle describes them.
+struct BlockInfo
+{
+    QStringList names;
+    QList<std::optional<ColumnType>> types;
+    bool complete = true; // false when a '*' could not be expanded
+};
+
+struct CatalogObject
+{
+    QString owner;
+    QString name; // 'PACKAGE.MEMBER' for package members
+    QString type; // TABLE, FUNCTION, PROCEDURE
+    QString target;
+    QString body;
+};
+
+// What the translator reads of the database: the catalog and the shapes of tables.
+class CatalogData
+{
+public:
+    explicit CatalogData(sqlite3* db);
+
+    sqlite3* Db() const { return m_db; }
+    bool IsOwner(const QString& upperName) const { return m_owners.contains(upperName); }
+    const CatalogObject* Find(const QString& owner, const QString& name) const;
+    // The only object of that name and type under any owner, or null.
+    const CatalogObject* FindUnique(const QString& name, const QString& type) const;
+
+    struct TableShape
+    {
+        bool exists = false;
+        QStringList names; // upper case
+        QList<std::optional<ColumnType>> types;
+    };
+    // Columns of an engine table ("T" or "temp.T"), read once.
+    TableShape Table(const QString& engineName) const;
+
+    // Engine statements of a routine body, parsed once.
+    Items Body(const CatalogObject& object) const;
+    std::vector<Items> BodyStatements(const CatalogObject& object) const;
+
+private:
+    sqlite3* m_db;
+    QSet<QString> m_owners;
+    QHash<QString, CatalogObject> m_objects;
+    mutable std::mutex m_mutex;
+    mutable QHash<QString, TableShape> m_tables;
+    mutable QHash<QString, Items> m_bodies;
+    mutable QHash<QString, std::vector<Items>> m_bodyStatements;
+};
+
+// Oracle type of a declared column type ("VARCHAR2(60)", "NUMBER(15,2)", "DATE" ...).
+std::optional<ColumnType> TypeOfDeclared(const QString& declType);
+
+// Turns one Oracle statement into engine statements.
+class Translator
+{
+public:
+    explicit Translator(const CatalogData& catalog) : m_cat(catalog) {}
+    Translation Translate(const QString& oracleSql);
+
+private:
+    struct Source;
+    struct Block;
+
+    Statement TranslateSql(Items items, bool query);
+    Translation TranslateBlock(Items& items);
+    void TranslateCall(const Items& piece, QList<Statement>& out);
+
+    std::shared_ptr<BlockInfo> ProcessLevel(Items& items, bool topLevel = false);
+    void MapNames(Items& items);
+    void ReplaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
+                        const Item* argsGroup);
+    std::vector<Items> SplitArgs(const Items& group);
+    std::vector<std::pair<int, int>> FindBlocks(const Items& items);
+    std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
+    void RewriteOuterJoin(Items& items, int begin, int& end);
+    void RewriteConcat(Items& items);
+    void FixDml(Items& items);
+    void CheckSupported(const Items& items, bool inBlock);
+
+    std::vector<Source> Sources(const Items& items, int from, int end);
+    std::optional<ColumnType> InferType(const Items& expr, const std::vector<Source>& sources);
+    std::optional<ColumnType> ColumnTypeOf(const QString& qualifier, const QString& column,
+                                           const std::vector<Source>& sources);
+    QString OracleName(const Items& expr) const;
+
+    [[noreturn]] void Fail(const QString& message) const;
+    [[noreturn]] void Unsupported(const QString& construct) const;
+    QString PlsError(int pos, const QString& message) const;
+
+    const CatalogData& m_cat;
+    QString m_text;
+};
+
+} // namespace oracle::sql

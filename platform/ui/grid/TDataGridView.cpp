@@ -1,0 +1,97 @@
+#include "platform/ui/grid/TDataGridView.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent), m_model(new TDataSetModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        if (TDataSet* ds = m_model->DataSet(); ds && ds->RecNo() > 0)
+            followRecord(ds->RecNo() - 1);
+    });
+    connect(m_model, &TDataSetModel::CurrentRowChanged, this, &TDataGridView::followRecord);
+}
+
+void TDataGridView::SetDataSource(TDataSource* source)
+{
+    m_model->SetDataSource(source);
+}
+
+void TDataGridView::SetColumns(const QList<TGridColumn>& columns)
+{
+    m_model->SetColumns(columns);
+    applyColumns();
+}
+
+void TDataGridView::applyColumns()
+{
+    const QList<TGridColumn>& columns = m_model->Columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, !columns[i].Visible);
+        setColumnWidth(i, columns[i].Width);
+    }
+    if (!columns.isEmpty())
+        horizontalHeader()->setStretchLastSection(true);
+}
+
+int TDataGridView::FocusedColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+void TDataGridView::SetFocusedColumn(int column)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (m_model->rowCount() == 0) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(m_model->index(row, column));
+}
+
+void TDataGridView::followRecord(int row)
+{
+    if (m_syncing || row < 0 || row >= m_model->rowCount())
+        return;
+    m_syncing = true;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(row, column));
+    m_syncing = false;
+}
+
+void TDataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid() || current.row() == previous.row())
+        return;
+    TDataSet* ds = m_model->DataSet();
+    if (!ds || !ds->Active() || ds->RecNo() == current.row() + 1)
+        return;
+    m_syncing = true;
+    try {
+        ds->SetRecNo(current.row() + 1);
+    } catch (...) {
+        m_syncing = false;
+        throw;
+    }
+    m_syncing = false;
+}
+
+void TDataGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit RecordDoubleClicked();
+}

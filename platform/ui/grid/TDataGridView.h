@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/grid/TDataSetModel.h"
+
+#include <QTableView>
+
+class TDataSource;
+
+// A table view bound to a data source: rows come in as it scrolls, and its current row follows
+// the dataset's current record both ways.
+class TDataGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TDataGridView(QWidget* parent = nullptr);
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return m_model->DataSource(); }
+    TDataSetModel* Model() const { return m_model; }
+
+    void SetColumns(const QList<TGridColumn>& columns);
+    const QList<TGridColumn>& Columns() const { return m_model->Columns(); }
+    // Index of the focused column among the columns.
+    int FocusedColumn() const;
+    void SetFocusedColumn(int column);
+
+signals:
+    void RecordDoubleClicked();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applyColumns();
+    void followRecord(int row);
+
+    TDataSetModel* m_model;
+    bool m_syncing = false;
+};
+
+// The classic data grid: the selected column moves with SelectedIndex among FieldCount columns.
+class TDBGrid : public TDataGridView
+{
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr) : TDataGridView(parent) {}
+    int SelectedIndex() const { return FocusedColumn(); }
+    void SetSelectedIndex(int index) { SetFocusedColumn(index); }
+    int FieldCount() const { return Model()->columnCount(); }
+};

@@ -1,0 +1,169 @@
+#include "platform/ui/grid/TDataSetModel.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TDataSet* TDataSetModel::DataSet() const
+{
+    return m_source ? m_source->DataSet() : nullptr;
+}
+
+void TDataSetModel::SetDataSource(TDataSource* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &TDataSource::DataSetChanged, this, &TDataSetModel::reset);
+        connect(source, &TDataSource::RowsFetched, this, &TDataSetModel::rowsFetched);
+        connect(source, &TDataSource::DataChanged, this, &TDataSetModel::fieldChanged);
+        connect(source, &TDataSource::StateChanged, this, [this] { fieldChanged(nullptr); });
+        connect(source, &TDataSource::RecordChanged, this, [this] {
+            if (TDataSet* ds = DataSet())
+                emit CurrentRowChanged(ds->RecNo() - 1);
+        });
+    }
+    reset();
+}
+
+void TDataSetModel::SetColumns(const QList<TGridColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_effective = effectiveColumns();
+    endResetModel();
+}
+
+QList<TGridColumn> TDataSetModel::effectiveColumns() const
+{
+    if (!m_columns.isEmpty())
+        return m_columns;
+    QList<TGridColumn> columns;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active())
+        return columns;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const TField& field = ds->Fields(i);
+        TGridColumn column;
+        column.Name = field.FieldName();
+        column.FieldName = field.FieldName();
+        column.Caption = field.Caption();
+        column.Visible = field.Visible;
+        columns.append(column);
+    }
+    return columns;
+}
+
+void TDataSetModel::reset()
+{
+    beginResetModel();
+    TDataSet* ds = DataSet();
+    m_rows = ds && ds->Active() ? ds->FetchedCount() : 0;
+    m_effective = effectiveColumns();
+    endResetModel();
+}
+
+void TDataSetModel::rowsFetched(int first, int last)
+{
+    if (first != m_rows) { // out of step: start over
+        reset();
+        return;
+    }
+    beginInsertRows({}, first, last);
+    m_rows = last + 1;
+    endInsertRows();
+}
+
+void TDataSetModel::fieldChanged(TField*)
+{
+    TDataSet* ds = DataSet();
+    if (!ds || m_rows == 0 || ds->RecNo() < 1)
+        return;
+    const int row = ds->RecNo() - 1;
+    if (row < m_rows)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+TField* TDataSetModel::FieldOfColumn(int column) const
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || column < 0 || column >= m_effective.size())
+        return nullptr;
+    return ds->FindField(m_effective[column].FieldName);
+}
+
+int TDataSetModel::ColumnOfField(const QString& fieldName) const
+{
+    for (int i = 0; i < m_effective.size(); ++i)
+        if (m_effective[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_effective.size());
+}
+
+QString TDataSetModel::CellText(int row, int column) const
+{
+    TField* field = FieldOfColumn(column);
+    if (!field)
+        return {};
+    const Variant value = DataSet()->ValueAt(row, field->Index());
+    if (variant::IsNull(value))
+        return {};
+    if (!field->DisplayFormat.isEmpty() &&
+        (field->DataType() == TFieldType::ftFloat || field->DataType() == TFieldType::ftInteger))
+        return FormatFloat(field->DisplayFormat, variant::ToFloat(value));
+    if (value.typeId() == QMetaType::QByteArray)
+        return field->DataType() == TFieldType::ftBlob ? QStringLiteral("(BLOB)") : QString::fromUtf8(value.toByteArray());
+    return variant::ToString(value);
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_effective.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_effective[index.column()].Alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_effective.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_effective[section].Caption;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_effective[section].HeaderAlignment);
+    default:
+        return {};
+    }
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    TDataSet* ds = DataSet();
+    return !parent.isValid() && ds && ds->CanFetchMore();
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (TDataSet* ds = DataSet(); ds && !parent.isValid())
+        ds->FetchMore(FetchBlock);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include "platform/db/TDataSource.h"
+
+class TDataSource;
+class TDataSet;
+class TField;
+
+// A column of a data-aware view: caption, bound field, width, visibility, header alignment.
+struct TGridColumn
+{
+    QString Name;
+    QString Caption;
+    QString FieldName;
+    int Width = 64;
+    bool Visible = true;
+    Qt::Alignment HeaderAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// Table model over a data source's dataset. Rows come in as the view scrolls (canFetchMore /
+// fetchMore); the model's row count follows the rows the dataset has fetched.
+class TDataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TDataSetModel(QObject* parent = nullptr);
+
+    void SetDataSource(TDataSource* source);
+    TDataSource* DataSource() const { return m_source; }
+    TDataSet* DataSet() const;
+
+    // Columns; when none is given every visible field of the dataset is a column.
+    void SetColumns(const QList<TGridColumn>& columns);
+    const QList<TGridColumn>& Columns() const { return m_columns; }
+    TField* FieldOfColumn(int column) const;
+    int ColumnOfField(const QString& fieldName) const;
+
+    int FetchBlock = 64;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The text a cell shows: display formats applied, dates in the short date format.
+    QString CellText(int row, int column) const;
+
+signals:
+    void CurrentRowChanged(int row);
+
+private:
+    void reset();
+    void rowsFetched(int first, int last);
+    void fieldChanged(TField* field);
+    QList<TGridColumn> effectiveColumns() const;
+
+    QPointer<TDataSource> m_source;
+    QList<TGridColumn> m_columns;
+    QList<TGridColumn> m_effective;
+    int m_rows = 0;
+};

@@ -1,0 +1,82 @@
+#include "platform/ui/grid/TcxGrid.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QVBoxLayout>
+
+// Paints the summaries of a view under their columns.
+class TcxGridFooter : public QWidget
+{
+public:
+    explicit TcxGridFooter(TcxGridDBTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
+    {
+        setObjectName(QStringLiteral("Footer"));
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xD4, 0xD0, 0xC8));
+        painter.setPen(Qt::gray);
+        painter.drawLine(0, 0, width(), 0);
+        painter.setPen(Qt::black);
+        QHeaderView* header = m_view->horizontalHeader();
+        const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+        for (const TcxSummaryItem& item : m_view->FooterSummary) {
+            const int column = m_view->Model()->ColumnOfField(item.Column) >= 0
+                                   ? m_view->Model()->ColumnOfField(item.Column)
+                                   : columnByName(item.Column);
+            if (column < 0)
+                continue;
+            const QRect cell(offset + header->sectionViewportPosition(column) + 2, 2,
+                             header->sectionSize(column) - 4, height() - 4);
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, m_view->SummaryText(item));
+        }
+    }
+
+private:
+    int columnByName(const QString& name) const
+    {
+        const auto& columns = m_view->Columns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].Name == name)
+                return i;
+        return -1;
+    }
+
+    TcxGridDBTableView* m_view;
+};
+
+TcxGridDBTableView::TcxGridDBTableView(QWidget* parent) : TDataGridView(parent) {}
+
+QString TcxGridDBTableView::SummaryText(const TcxSummaryItem& item) const
+{
+    TDataSet* ds = Model()->DataSet();
+    const int count = ds && ds->Active() ? ds->RecordCount() : 0;
+    return FormatFloat(item.Format, count);
+}
+
+TcxGrid::TcxGrid(QWidget* parent) : QWidget(parent), m_view(new TcxGridDBTableView(this))
+{
+    m_footer = new TcxGridFooter(m_view, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    m_footer->setVisible(false);
+    connect(m_view->Model(), &QAbstractItemModel::modelReset, this, &TcxGrid::UpdateFooter);
+    connect(m_view->Model(), &QAbstractItemModel::rowsInserted, this, &TcxGrid::UpdateFooter);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+}
+
+void TcxGrid::UpdateFooter()
+{
+    m_footer->setVisible(m_view->FooterVisible);
+    m_footer->update();
+}

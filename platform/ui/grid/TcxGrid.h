@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/grid/TDataGridView.h"
+
+#include <QWidget>
+
+class TcxGridFooter;
+
+// A footer summary of a view: the count of rows, shown under a column with a display format.
+struct TcxSummaryItem
+{
+    QString Column; // column name
+    QString Format; // e.g. "Total:,0"
+};
+
+// The grid's table view: named columns, focused column, a footer with summaries.
+class TcxGridDBTableView : public TDataGridView
+{
+    Q_OBJECT
+public:
+    explicit TcxGridDBTableView(QWidget* parent = nullptr);
+
+    bool FooterVisible = false;
+    QList<TcxSummaryItem> FooterSummary;
+    // Text of a footer summary as shown (the rows counted).
+    QString SummaryText(const TcxSummaryItem& item) const;
+};
+
+// The grid container: its view and the footer below it.
+class TcxGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TcxGrid(QWidget* parent = nullptr);
+    TcxGridDBTableView* View() const { return m_view; }
+    void UpdateFooter();
+
+private:
+    TcxGridDBTableView* m_view;
+    TcxGridFooter* m_footer;
+};

@@ -1,0 +1,344 @@
+#include "DbFixture.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class DataSetTest : public DbFixture
+{
+protected:
+    std::unique_ptr<TQuery> items()
+    {
+        auto q = query({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR, DATA, FOTO"),
+                        QStringLiteral("  FROM ITEM"), QStringLiteral(" ORDER BY CODIGO")});
+        q->Name = QStringLiteral("MainTable");
+        return q;
+    }
+
+    // A cached-updates dataset with its update statements, as the browse screens use.
+    void makeEditable(TQuery& q, TUpdateSQL& upd)
+    {
+        upd.ModifySQL.Assign({QStringLiteral("UPDATE ITEM SET CODIGO = :CODIGO, DESCRICAO = :DESCRICAO, VALOR = :VALOR"),
+                              QStringLiteral(" WHERE CODIGO = :OLD_CODIGO")});
+        upd.InsertSQL.Assign({QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO, VALOR) VALUES (:CODIGO, :DESCRICAO, :VALOR)")});
+        upd.DeleteSQL.Assign({QStringLiteral("DELETE ITEM WHERE CODIGO = :OLD_CODIGO")});
+        q.CachedUpdates = true;
+        q.UpdateObject = &upd;
+    }
+
+    QStringList storedCodes()
+    {
+        QStringList codes;
+        auto q = query({QStringLiteral("SELECT CODIGO FROM ITEM ORDER BY CODIGO")});
+        for (q->Open(); !q->Eof(); q->Next())
+            codes << q->Fields(0).AsString();
+        return codes;
+    }
+};
+
+TEST_F(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardToCase)
+{
+    auto q = query({QStringLiteral("SELECT * FROM ITEM WHERE CODIGO = :codigo AND VALOR > :1 AND DESCRICAO <> ':fake'"),
+                    QStringLiteral("/* :notParam */ AND VALOR < :codigo_2 -- :neither")});
+    ASSERT_EQ(q->ParamCount(), 3);
+    EXPECT_EQ(q->Params(0).Name(), QStringLiteral("codigo"));
+    EXPECT_EQ(q->Params(1).Name(), QStringLiteral("1"));
+    EXPECT_EQ(q->Params(2).Name(), QStringLiteral("codigo_2"));
+    EXPECT_NO_THROW(q->ParamByName(QStringLiteral("CODIGO")));
+    EXPECT_THROW(q->ParamByName(QStringLiteral("fake")), EDatabaseError);
+
+    q->SQL().Clear();
+    q->SQL().Add(QStringLiteral("SELECT * FROM ITEM WHERE CODIGO = :other"));
+    ASSERT_EQ(q->ParamCount(), 1);
+    EXPECT_THROW(q->ParamByName(QStringLiteral("codigo")), EDatabaseError);
+}
+
+TEST_F(DataSetTest, ValuesBindAndReadInEveryType)
+{
+    fillItems(3);
+    auto q = query({QStringLiteral("SELECT CODIGO, VALOR, DATA, DESCRICAO FROM ITEM WHERE CODIGO = :1 OR VALOR = :v")});
+    q->ParamByName(QStringLiteral("1")).SetAsString(QStringLiteral("002"));
+    q->ParamByName(QStringLiteral("v")).SetAsFloat(4.5);
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("codigo")).AsString(), QStringLiteral("002"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).DataType(), TFieldType::ftFloat);
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 3.0);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).AsInteger(), 3);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA")).DataType(), TFieldType::ftDateTime);
+    // Day-based: 2026-12-14 10:30 is day 46370 plus 10.5 hours.
+    EXPECT_NEAR(q->FieldByName(QStringLiteral("DATA")).AsDateTime(), 46370 + 10.5 / 24, 1e-9);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("MISSING")), EDatabaseError);
+
+    auto byDate = query({QStringLiteral("SELECT COUNT(*) N FROM ITEM WHERE DATA < :d")});
+    byDate->ParamByName(QStringLiteral("d")).SetAsDateTime(46370 + 0.5);
+    byDate->Open();
+    EXPECT_EQ(byDate->FieldByName(QStringLiteral("N")).AsInteger(), 3);
+}
+
+TEST_F(DataSetTest, RowsAreFetchedAsNavigationNeedsThem)
+{
+    fillItems(500);
+    auto q = items();
+    q->Open();
+    EXPECT_LE(q->FetchedCount(), 1);
+    EXPECT_FALSE(q->Eof());
+    for (int i = 0; i < 9; ++i)
+        q->Next();
+    EXPECT_EQ(q->FetchedCount(), 10);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("010"));
+    EXPECT_EQ(q->RecordCount(), 500);
+    EXPECT_FALSE(q->CanFetchMore());
+}
+
+TEST_F(DataSetTest, NavigationEofBofAndBookmarks)
+{
+    fillItems(3);
+    auto q = items();
+    q->Open();
+    EXPECT_TRUE(q->Bof());
+    q->Prior();
+    EXPECT_TRUE(q->Bof());
+    q->Next();
+    const TBookmark second = q->GetBookmark();
+    q->Next();
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("003"));
+    q->GotoBookmark(second);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("002"));
+    EXPECT_EQ(q->RecNo(), 2);
+    q->First();
+    EXPECT_EQ(q->RecNo(), 1);
+    q->Last();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_TRUE(q->Eof());
+
+    auto empty = query({QStringLiteral("SELECT * FROM ITEM WHERE 1 = 0")});
+    empty->Open();
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_TRUE(empty->Eof() && empty->Bof());
+}
+
+TEST_F(DataSetTest, EditingKeepsOldAndNewValuesAndCancelRestores)
+{
+    fillItems(2);
+    auto q = items();
+    q->CachedUpdates = true;
+    q->Open();
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x")), EDatabaseError);
+
+    q->Edit();
+    EXPECT_EQ(q->State(), TDataSetState::dsEdit);
+    TField& descricao = q->FieldByName(QStringLiteral("DESCRICAO"));
+    descricao.SetAsString(QStringLiteral("Changed"));
+    EXPECT_EQ(descricao.NewValue().toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(descricao.OldValue().toString(), QStringLiteral("Item 1"));
+    q->Cancel();
+    EXPECT_EQ(descricao.AsString(), QStringLiteral("Item 1"));
+    EXPECT_FALSE(q->UpdatesPending());
+
+    q->Insert();
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("CODIGO")).IsNull());
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("CODIGO")).OldValue().isNull());
+    q->Cancel();
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("001"));
+}
+
+TEST_F(DataSetTest, BlobFieldReportsItsModification)
+{
+    fillItems(1);
+    auto q = items();
+    q->CachedUpdates = true;
+    q->Open();
+    TField& foto = q->FieldByName(QStringLiteral("FOTO"));
+    EXPECT_EQ(foto.DataType(), TFieldType::ftBlob);
+    EXPECT_FALSE(foto.Modified());
+    q->Edit();
+    foto.SetAsBytes(QByteArray("\x00\x01\x02", 3));
+    EXPECT_TRUE(foto.Modified());
+    EXPECT_FALSE(q->FieldByName(QStringLiteral("DESCRICAO")).Modified());
+    q->Post();
+    EXPECT_FALSE(foto.Modified());
+    EXPECT_EQ(foto.AsBytes().size(), 3);
+}
+
+TEST_F(DataSetTest, CachedUpdatesApplyBindNewAndOldValuesThenCommitEmptiesTheCache)
+{
+    fillItems(3);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->Open();
+
+    q->Edit(); // the key itself changes: OLD_CODIGO finds the row
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("101"));
+    q->Post();
+    q->Next();
+    q->Delete();
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("900"));
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Novo"));
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(storedCodes(), (QStringList{"001", "002", "003"})); // nothing written before apply
+
+    q->ApplyUpdates();
+    EXPECT_TRUE(q->UpdatesPending());
+    q->CommitUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(storedCodes(), (QStringList{"003", "101", "900"}));
+}
+
+TEST_F(DataSetTest, CancelUpdatesRestoresEveryHeldChange)
+{
+    fillItems(3);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Changed"));
+    q->Post();
+    q->Next();
+    q->Delete();
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("900"));
+    q->Post();
+
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    QStringList seen;
+    for (q->First(); !q->Eof(); q->Next())
+        seen << q->FieldByName(QStringLiteral("CODIGO")).AsString() + QLatin1Char(':') +
+                    q->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    EXPECT_EQ(seen, (QStringList{"001:Item 1", "002:Item 2", "003:Item 3"}));
+}
+
+TEST_F(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)
+{
+    fillItems(2);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Changed first"));
+    q->Post();
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("002")); // duplicate key
+    q->Post();
+
+    db->StartTransaction();
+    try {
+        q->ApplyUpdates();
+        FAIL() << "the duplicate key must fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00001"))) << e.Message().toStdString();
+        db->Rollback();
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '001'")).toString(), QStringLiteral("Item 1"));
+    // The dataset still reads and keeps the user's values.
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Changed first"));
+}
+
+TEST_F(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
+{
+    fillItems(1);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    upd.ModifySQL.Assign({QStringLiteral("/* nothing to write */")});
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Changed"));
+    q->Post();
+    EXPECT_NO_THROW(q->ApplyUpdates());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("Item 1"));
+}
+
+TEST_F(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
+{
+    fillItems(1);
+    auto q = items();
+    q->CachedUpdates = true;
+    QStringList events;
+    q->BeforePost = [&](TDataSet& ds) {
+        events << QStringLiteral("BeforePost");
+        if (ds.FieldByName(QStringLiteral("DESCRICAO")).AsString().isEmpty())
+            throw EAbort();
+    };
+    q->AfterPost = [&](TDataSet&) { events << QStringLiteral("AfterPost"); };
+    q->AfterInsert = [&](TDataSet& ds) {
+        events << QStringLiteral("AfterInsert");
+        ds.FieldByName(QStringLiteral("VALOR")).SetAsFloat(7);
+    };
+    q->AfterOpen = [&](TDataSet&) { events << QStringLiteral("AfterOpen"); };
+    q->AfterDelete = [&](TDataSet&) { events << QStringLiteral("AfterDelete"); };
+    q->Open();
+    q->Insert();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("777"));
+    EXPECT_THROW(q->Post(), EAbort);
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("777"));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 7);
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("ok"));
+    q->Post();
+    q->Delete();
+    EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterInsert", "BeforePost", "BeforePost", "AfterPost", "AfterDelete"}));
+}
+
+TEST_F(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuses)
+{
+    fillItems(1);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->CachedUpdates = false;
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Direct"));
+    q->Post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("Direct"));
+
+    auto readOnly = items();
+    readOnly->Open();
+    readOnly->Edit();
+    readOnly->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x"));
+    EXPECT_THROW(readOnly->Post(), EDatabaseError);
+    EXPECT_EQ(readOnly->State(), TDataSetState::dsEdit);
+}
+
+TEST_F(DataSetTest, DataSourceTellsAboutStateRecordAndData)
+{
+    fillItems(2);
+    auto q = items();
+    q->CachedUpdates = true;
+    TDataSource source;
+    source.SetDataSet(q.get());
+    QSignalSpy state(&source, &TDataSource::StateChanged);
+    QSignalSpy record(&source, &TDataSource::RecordChanged);
+    QSignalSpy data(&source, &TDataSource::DataChanged);
+    q->Open();
+    EXPECT_GE(state.count(), 1);
+    q->Next();
+    EXPECT_EQ(record.count(), 1);
+    q->Edit();
+    data.clear();
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x"));
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_EQ(data.first().first().value<TField*>(), &q->FieldByName(QStringLiteral("DESCRICAO")));
+    q.reset(); // a dataset going away leaves the source empty, not dangling
+    EXPECT_EQ(source.DataSet(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "DbFixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+
+namespace {
+
+using DatabaseTest = DbFixture;
+
+TEST_F(DatabaseTest, ConnectionIsFoundByNameWithoutRegardToCase)
+{
+    for (const char* name : {"Data_Base", "data_base", "Data_base", "DATA_BASE"})
+        EXPECT_EQ(TDatabase::Find(QString::fromLatin1(name)), db.get()) << name;
+    EXPECT_EQ(TDatabase::Find(QStringLiteral("Data_Base"), QStringLiteral("Other")), nullptr);
+    EXPECT_THROW(TDatabase(QStringLiteral("DATA_BASE")), EDatabaseError);
+
+    auto q = query({QStringLiteral("SELECT DUMMY FROM DUAL")});
+    q->DatabaseName = QStringLiteral("data_base");
+    q->Open(); // connects by itself
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("X"));
+}
+
+TEST_F(DatabaseTest, ParametersAreReplaceableOnlyWhileClosed)
+{
+    db->Open();
+    EXPECT_THROW(db->SetParams({QStringLiteral("LANGUAGE=2")}), EDatabaseError);
+    db->Close();
+    db->SetParamsText(QStringLiteral("SERVER NAME=%1\nDEFAULT COMPANY=5\n").arg(path));
+    EXPECT_EQ(db->Params().Values(QStringLiteral("default company")), QStringLiteral("5"));
+}
+
+TEST_F(DatabaseTest, AfterConnectRunsOnOwnOpenOnlyAndAFailureLeavesTheConnectionOpen)
+{
+    int calls = 0;
+    db->AfterConnect = [&](TDatabase& sender) {
+        ++calls;
+        EXPECT_EQ(&sender, db.get());
+        throw EDatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'VALMO_USER'"));
+    };
+    EXPECT_THROW(db->Open(), EDatabaseError);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(db->Connected());
+
+    // A module-side connection adopting the handle never runs its after-connect.
+    TDatabase module(QStringLiteral("Module_Base"));
+    int moduleCalls = 0;
+    module.AfterConnect = [&](TDatabase&) { ++moduleCalls; };
+    module.SetHandle(db->Handle());
+    EXPECT_TRUE(module.Connected());
+    EXPECT_TRUE(module.Adopted());
+    EXPECT_EQ(moduleCalls, 0);
+}
+
+TEST_F(DatabaseTest, AdoptionSharesTheSessionAndDetachingLeavesTheOwnerOpen)
+{
+    db->Open();
+    TDatabase module(QStringLiteral("Module_Base"));
+    module.SetHandle(db->Handle());
+    // The adopted connection is the same session: temporary tables are shared.
+    db->ExecDirect(QStringLiteral("CREATE TEMP TABLE SHARED_T(X TEXT)"));
+    module.ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('seen')"));
+
+    auto q = query({QStringLiteral("SELECT X FROM temp.SHARED_T")});
+    q->DatabaseName = QStringLiteral("module_base");
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("seen"));
+
+    module.SetHandle(nullptr); // detach: closes the datasets, not the connection
+    EXPECT_FALSE(q->Active());
+    EXPECT_FALSE(module.Connected());
+    EXPECT_TRUE(db->Connected());
+    EXPECT_NO_THROW(db->ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('still open')")));
+
+    module.SetHandle(db->Handle());
+    module.Close();
+    EXPECT_TRUE(db->Connected());
+}
+
+TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
+{
+    db->Open();
+    TDatabase other(QStringLiteral("Data_Base"), QStringLiteral("Other"));
+    EXPECT_THROW(other.SetHandle(db->Handle()), EDatabaseError);
+    EXPECT_FALSE(other.Connected());
+}
+
+TEST_F(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndoes)
+{
+    fillItems(1);
+    auto exec = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = :d")});
+    exec->ParamByName(QStringLiteral("d")).SetAsString(QStringLiteral("autocommitted"));
+    exec->ExecSQL();
+    EXPECT_FALSE(db->InTransaction());
+
+    TDatabase observer(QStringLiteral("Observer"));
+    observer.DriverName = QStringLiteral("SQLITE");
+    observer.SetParams({QStringLiteral("SERVER NAME=") + path});
+    auto seen = std::make_unique<TQuery>();
+    seen->DatabaseName = QStringLiteral("Observer");
+    seen->SQL().Add(QStringLiteral("SELECT DESCRICAO FROM ITEM"));
+    seen->Open();
+    EXPECT_EQ(seen->Fields(0).AsString(), QStringLiteral("autocommitted"));
+    seen->Close();
+
+    db->StartTransaction();
+    EXPECT_TRUE(db->InTransaction());
+    EXPECT_THROW(db->StartTransaction(), EDatabaseError);
+    exec->ParamByName(QStringLiteral("d")).SetAsString(QStringLiteral("rolled back"));
+    exec->ExecSQL();
+    db->Rollback();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("autocommitted"));
+}
+
+TEST_F(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
+{
+    fillItems(1);
+    struct Case
+    {
+        QString sql;
+        QString prefix;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("INSERT INTO ITEM(CODIGO) VALUES('001')"), QStringLiteral("ORA-00001")},
+        {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), QStringLiteral("ORA-00942")},
+        {QStringLiteral("SELECT NO_SUCH_COLUMN FROM ITEM"), QStringLiteral("ORA-00904")},
+        {QStringLiteral("MERGE INTO ITEM USING DUAL ON (1=1) WHEN MATCHED THEN UPDATE SET VALOR = 1"), QStringLiteral("")},
+    };
+    for (const Case& c : cases) {
+        auto q = query({c.sql});
+        try {
+            q->ExecSQL();
+            ADD_FAILURE() << "no failure for " << c.sql.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.prefix)) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, UnreadableOrMissingFileFailsClearly)
+{
+    QFile garbage(dir->filePath(QStringLiteral("garbage.db")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    for (const QString& file : {garbage.fileName(), dir->filePath(QStringLiteral("missing.db"))}) {
+        TDatabase other(QStringLiteral("Other"));
+        other.DriverName = QStringLiteral("SQLITE");
+        other.SetParams({QStringLiteral("SERVER NAME=") + file});
+        try {
+            other.Open();
+            ADD_FAILURE() << "opened " << file.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(other.Connected());
+    }
+    EXPECT_FALSE(QFile::exists(dir->filePath(QStringLiteral("missing.db"))));
+}
+
+TEST_F(DatabaseTest, BusyDatabaseWaitsABoundedTimeThenFails)
+{
+    fillItems(1);
+    db->SetParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("BUSY TIMEOUT=200")});
+    TDatabase locker(QStringLiteral("Locker"));
+    locker.DriverName = QStringLiteral("SQLITE");
+    locker.SetParams({QStringLiteral("SERVER NAME=") + path});
+    locker.Open();
+    locker.ExecDirect(QStringLiteral("BEGIN IMMEDIATE"));
+    locker.ExecDirect(QStringLiteral("UPDATE ITEM SET DESCRICAO = 'locked'"));
+
+    auto q = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = 'mine'")});
+    try {
+        q->ExecSQL();
+        ADD_FAILURE() << "a locked database must fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00054"))) << e.Message().toStdString();
+    }
+    locker.ExecDirect(QStringLiteral("ROLLBACK"));
+    EXPECT_NO_THROW(q->ExecSQL());
+}
+
+} // namespace
