@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+    const QString only = argc > 3 ? QString::fromLatin1(argv[3]) : QString(); // first, all or apply
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/db-bench-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     createTable(path, rows);
@@ -99,10 +100,12 @@ int main(int argc, char** argv)
     database.SetParams({QStringLiteral("SERVER NAME=") + path});
     database.Open();
 
-    const double firstRaw = medianMs(repeats, [&] {
+    if (only.isEmpty() || only == QLatin1String("first")) {
+    const int firstRepeats = std::max(repeats, 200); // each run is short: take many
+    const double firstRaw = medianMs(firstRepeats, [&] {
         rawRead(raw, "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO LIMIT 50");
     });
-    const double firstLayer = medianMs(repeats, [&] {
+    const double firstLayer = medianMs(firstRepeats, [&] {
         TQuery q;
         q.SQL().Add(QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO"));
         q.Open();
@@ -114,6 +117,8 @@ int main(int argc, char** argv)
         }
     });
     report("open and read the first 50 rows", firstLayer, firstRaw, 2);
+    }
+    if (only.isEmpty() || only == QLatin1String("all")) {
 
     const double allRaw = medianMs(repeats, [&] { rawRead(raw, "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO"); });
     const double allLayer = medianMs(repeats, [&] {
@@ -127,6 +132,8 @@ int main(int argc, char** argv)
         }
     });
     report("step through every row", allLayer, allRaw, 3);
+    }
+    if (only.isEmpty() || only == QLatin1String("apply")) {
 
     constexpr int inserts = 10000;
     const double insertRaw = medianMs(repeats, [&] {
@@ -175,6 +182,7 @@ int main(int argc, char** argv)
         applyLayer = times[times.size() / 2];
     }
     report("apply 10,000 cached inserts in a transaction", applyLayer, insertRaw, 2);
+    }
     sqlite3_close(raw);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TUpdateSQL.h"
 
+#include <QHash>
 #include <algorithm>
 
 TDataSet::TDataSet() = default;
@@ -90,12 +91,22 @@ void TDataSet::Open()
         m_fields.push_back(std::make_unique<TField>(this, i, name, defs[i].type));
     }
     m_rows.clear();
+    m_rows.reserve(64);
     m_deleted.clear();
     m_changeOrder.clear();
     m_blobModified = QList<bool>(FieldCount(), false);
     m_fetchDone = false;
     m_state = TDataSetState::dsBrowse;
-    fetchUpTo(0);
+    try {
+        fetchUpTo(0);
+    } catch (...) {
+        m_state = TDataSetState::dsInactive;
+        m_rows.clear();
+        m_fields.clear();
+        m_fetchDone = true;
+        CloseCursor();
+        throw;
+    }
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -210,13 +221,20 @@ bool TDataSet::fetchUpTo(int index)
 {
     const int first = static_cast<int>(m_rows.size());
     while (static_cast<int>(m_rows.size()) <= index && !m_fetchDone) {
-        Row row;
-        if (!FetchRow(row.values)) {
+        Row& row = m_rows.emplace_back();
+        bool fetched = false;
+        try {
+            fetched = FetchRow(row.values);
+        } catch (...) {
+            m_rows.pop_back();
+            throw;
+        }
+        if (!fetched) {
+            m_rows.pop_back();
             m_fetchDone = true;
             break;
         }
         row.id = m_nextId++;
-        m_rows.push_back(std::move(row));
     }
     const int last = static_cast<int>(m_rows.size()) - 1;
     if (last >= first)
@@ -564,21 +582,25 @@ void TDataSet::ApplyUpdates()
         return;
     if (!UpdateObject)
         throw EDatabaseError(QStringLiteral("%1: No update object to apply the cached updates").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+    QHash<TBookmark, int> rowOf;
+    rowOf.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        rowOf.insert(m_rows[i].id, i);
+    QHash<TBookmark, int> deletedOf;
+    for (int i = 0; i < static_cast<int>(m_deleted.size()); ++i)
+        deletedOf.insert(m_deleted[i].row.id, i);
+    const QList<Variant> noValues(FieldCount());
     for (const TBookmark id : m_changeOrder) {
-        const int index = indexOfBookmark(id);
-        if (index >= 0) {
-            const Row& row = m_rows[index];
+        if (const auto it = rowOf.constFind(id); it != rowOf.constEnd()) {
+            const Row& row = m_rows[*it];
             if (row.status == Row::Inserted)
-                UpdateObject->Apply(TUpdateKind::ukInsert, *this, row.values, QList<Variant>(FieldCount()));
+                UpdateObject->Apply(TUpdateKind::ukInsert, *this, row.values, noValues);
             else
                 UpdateObject->Apply(TUpdateKind::ukModify, *this, row.values, row.original ? *row.original : row.values);
-            continue;
+        } else if (const auto del = deletedOf.constFind(id); del != deletedOf.constEnd()) {
+            const Row& row = m_deleted[*del].row;
+            UpdateObject->Apply(TUpdateKind::ukDelete, *this, row.values, row.original ? *row.original : row.values);
         }
-        for (const DeletedRow& deleted : m_deleted)
-            if (deleted.row.id == id) {
-                const Row& row = deleted.row;
-                UpdateObject->Apply(TUpdateKind::ukDelete, *this, row.values, row.original ? *row.original : row.values);
-            }
     }
 }
 

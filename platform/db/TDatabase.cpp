@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcDb, "erp.db")
+Q_LOGGING_CATEGORY(lcDb, "erp.db", QtWarningMsg)
 
 namespace {
 
@@ -92,6 +92,13 @@ QString TDatabase::embeddedPath() const
     return {};
 }
 
+int TDatabase::busyTimeoutMs() const
+{
+    bool ok = false;
+    const int ms = m_params.Values(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+    return ok && ms >= 0 ? ms : 5000;
+}
+
 void TDatabase::Open()
 {
     if (m_connected)
@@ -106,11 +113,7 @@ void TDatabase::Open()
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             db.setDatabaseName(path);
             // A busy database waits a bounded time, then fails clearly.
-            bool ok = false;
-            int busyMs = m_params.Values(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
-            if (!ok || busyMs < 0)
-                busyMs = 5000;
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), connectionName);
             db.setDatabaseName(m_params.Values(QStringLiteral("SERVER NAME")));
@@ -152,6 +155,7 @@ void TDatabase::prepareEmbedded()
         throw EDatabaseError(text);
     }
     oracle::Profile::InstallConnection(handle);
+    sqlite3_busy_timeout(handle, busyTimeoutMs());
     m_profile = std::make_shared<oracle::Profile>(handle);
     QSqlQuery session(Connection());
     if (!session.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ORA_SESSION(USER_NAME TEXT)")) ||
@@ -224,6 +228,11 @@ void TDatabase::SetHandle(void* handle)
     attach(connectionName, true);
     if (sqlite3* h = sqliteHandle(Connection()))
         m_profile = std::make_shared<oracle::Profile>(h);
+}
+
+sqlite3* TDatabase::EmbeddedHandle() const
+{
+    return m_connected ? sqliteHandle(Connection()) : nullptr;
 }
 
 QSqlDatabase TDatabase::Connection() const

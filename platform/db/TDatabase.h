@@ -67,6 +67,7 @@ public:
     QSqlDatabase Connection() const;
     const oracle::Profile* Profile() const { return m_profile.get(); }
     bool Embedded() const { return m_profile != nullptr; }
+    struct sqlite3* EmbeddedHandle() const; // the embedded engine's connection, or null
 
     // Registered by datasets while open, so CloseDataSets reaches them.
     void RegisterDataSet(TDataSet* dataSet);
@@ -83,6 +84,7 @@ private:
     void prepareEmbedded();
     void detach();
     QString embeddedPath() const;
+    int busyTimeoutMs() const; // a busy database waits this long, then fails
 
     QString m_name;
     QString m_session;

@@ -74,7 +74,7 @@ void TField::SetValue(const Variant& value)
 
 bool TField::IsNull() const
 {
-    return variant::IsNull(Value());
+    return variant::IsNull(m_dataSet->bufferValueConst(m_index));
 }
 
 void TField::Clear()
@@ -84,7 +84,9 @@ void TField::Clear()
 
 QString TField::AsString() const
 {
-    const Variant v = Value();
+    const Variant& v = m_dataSet->bufferValueConst(m_index);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return variant::ToString(v);
@@ -97,7 +99,8 @@ void TField::SetAsString(const QString& value)
 
 double TField::AsFloat() const
 {
-    return variant::ToFloat(Value());
+    const Variant& v = m_dataSet->bufferValueConst(m_index);
+    return v.typeId() == QMetaType::Double ? v.toDouble() : variant::ToFloat(v);
 }
 
 void TField::SetAsFloat(double value)
@@ -107,7 +110,8 @@ void TField::SetAsFloat(double value)
 
 qint64 TField::AsInteger() const
 {
-    return variant::ToInteger(Value());
+    const Variant& v = m_dataSet->bufferValueConst(m_index);
+    return v.typeId() == QMetaType::Double ? static_cast<qint64>(std::llround(v.toDouble())) : variant::ToInteger(v);
 }
 
 void TField::SetAsInteger(qint64 value)

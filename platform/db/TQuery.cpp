@@ -1,6 +1,7 @@
 #include "platform/db/TQuery.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/oracle/OracleProfile.h"
 
@@ -142,6 +143,52 @@ void TQuery::bind(TDatabase& db, QSqlQuery& query, const QStringList& names)
         query.bindValue(QLatin1Char(':') + name, FindParam(name)->Value());
 }
 
+void TQuery::bind(SqliteStatement& statement, const QStringList& names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        TParam* param = FindParam(names[i]);
+        if (!param)
+            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
+                                 loggableStatement(statementText()));
+        statement.Bind(i, oracle::Profile::ToEngine(param->Value()));
+    }
+}
+
+static TFieldType fieldTypeOf(oracle::ColumnType type)
+{
+    switch (type) {
+    case oracle::ColumnType::Number:
+        return TFieldType::ftFloat;
+    case oracle::ColumnType::DateTime:
+        return TFieldType::ftDateTime;
+    case oracle::ColumnType::Blob:
+        return TFieldType::ftBlob;
+    case oracle::ColumnType::Text:
+        break;
+    }
+    return TFieldType::ftString;
+}
+
+QList<TDataSet::FieldDef> TQuery::openEmbedded(TDatabase& db, const QString& text)
+{
+    const oracle::Translation translation = db.Profile()->Translate(text);
+    if (!translation.returnsRows || translation.statements.size() != 1)
+        throw EDatabaseError(QStringLiteral("%1: The statement does not return a result set")
+                                 .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
+                             loggableStatement(text));
+    const oracle::Statement& statement = translation.statements.first();
+    m_embeddedCursor = std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql, loggableStatement(text));
+    bind(*m_embeddedCursor, statement.params);
+    QList<FieldDef> defs;
+    const int columns = m_embeddedCursor->ColumnCount();
+    for (int i = 0; i < columns; ++i) {
+        const oracle::ColumnInfo info = db.Profile()->Describe(m_embeddedCursor->Handle(), i, statement);
+        m_columnTypes.append(static_cast<int>(info.type));
+        defs.append({info.name, fieldTypeOf(info.type)});
+    }
+    return defs;
+}
+
 void TQuery::run(TDatabase& db, QSqlQuery& query) const
 {
     if (!query.exec())
@@ -156,39 +203,11 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
     m_cursor->setForwardOnly(true);
     QList<FieldDef> defs;
     m_columnTypes.clear();
+    m_embeddedCursor.reset();
     try {
         if (db.Embedded()) {
-            const oracle::Translation translation = db.Profile()->Translate(text);
-            if (!translation.returnsRows || translation.statements.size() != 1)
-                throw EDatabaseError(QStringLiteral("%1: The statement does not return a result set")
-                                         .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
-                                     loggableStatement(text));
-            const oracle::Statement& statement = translation.statements.first();
-            prepare(db, *m_cursor, statement.sql);
-            bind(db, *m_cursor, statement.params);
-            run(db, *m_cursor);
-            const QVariant handle = m_cursor->result()->handle();
-            sqlite3_stmt* stmt = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
-            const int columns = m_cursor->record().count();
-            for (int i = 0; i < columns; ++i) {
-                const oracle::ColumnInfo info = db.Profile()->Describe(stmt, i, statement);
-                m_columnTypes.append(static_cast<int>(info.type));
-                TFieldType type = TFieldType::ftString;
-                switch (info.type) {
-                case oracle::ColumnType::Number:
-                    type = TFieldType::ftFloat;
-                    break;
-                case oracle::ColumnType::DateTime:
-                    type = TFieldType::ftDateTime;
-                    break;
-                case oracle::ColumnType::Blob:
-                    type = TFieldType::ftBlob;
-                    break;
-                case oracle::ColumnType::Text:
-                    break;
-                }
-                defs.append({info.name, type});
-            }
+            m_cursor.reset();
+            defs = openEmbedded(db, text);
             m_convert = true;
         } else {
             prepare(db, *m_cursor, text);
@@ -219,6 +238,7 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
         }
     } catch (...) {
         m_cursor.reset();
+        m_embeddedCursor.reset();
         throw;
     }
     registerWith(db);
@@ -227,6 +247,15 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
 
 bool TQuery::FetchRow(QList<Variant>& values)
 {
+    if (m_embeddedCursor) {
+        if (!m_embeddedCursor->Step())
+            return false;
+        const int columns = static_cast<int>(m_columnTypes.size());
+        values.resize(columns);
+        for (int i = 0; i < columns; ++i)
+            values[i] = m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
+        return true;
+    }
     if (!m_cursor)
         return false;
     if (!m_cursor->next()) {
@@ -258,7 +287,7 @@ void TQuery::registerWith(TDatabase& db)
 
 void TQuery::unregisterIfIdle()
 {
-    if (m_registeredWith && !m_cursor && m_prepared.empty()) {
+    if (m_registeredWith && !m_cursor && !m_embeddedCursor && m_prepared.empty()) {
         m_registeredWith->UnregisterDataSet(this);
         m_registeredWith = nullptr;
     }
@@ -267,6 +296,7 @@ void TQuery::unregisterIfIdle()
 void TQuery::CloseCursor()
 {
     m_cursor.reset();
+    m_embeddedCursor.reset();
     unregisterIfIdle();
 }
 
@@ -292,13 +322,12 @@ void TQuery::prepareForExec(TDatabase& db)
     const QString text = statementText();
     if (db.Embedded()) {
         const oracle::Translation translation = db.Profile()->Translate(text);
-        for (const oracle::Statement& statement : translation.statements) {
-            Prepared p{std::make_unique<QSqlQuery>(db.Connection()), statement.params};
-            prepare(db, *p.query, statement.sql);
-            m_prepared.push_back(std::move(p));
-        }
+        for (const oracle::Statement& statement : translation.statements)
+            m_prepared.push_back({nullptr,
+                                  std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql, loggableStatement(text)),
+                                  statement.params});
     } else {
-        Prepared p{std::make_unique<QSqlQuery>(db.Connection()), ParseParamNames(text)};
+        Prepared p{std::make_unique<QSqlQuery>(db.Connection()), nullptr, ParseParamNames(text)};
         prepare(db, *p.query, text);
         m_prepared.push_back(std::move(p));
     }
@@ -313,6 +342,14 @@ void TQuery::ExecSQL()
     m_rowsAffected = 0;
     try {
         for (Prepared& p : m_prepared) {
+            if (p.embedded) {
+                bind(*p.embedded, p.params);
+                while (p.embedded->Step()) {
+                }
+                m_rowsAffected += p.embedded->Changes();
+                p.embedded->Reset();
+                continue;
+            }
             bind(db, *p.query, p.params);
             run(db, *p.query);
             const int affected = p.query->numRowsAffected();

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <memory>
 
+class SqliteStatement;
+
 class TDatabase;
 namespace oracle {
 struct Translation;
@@ -66,6 +68,8 @@ private:
     QString statementText() const { return m_sql.Lines().join(QLatin1Char('\n')); }
     void prepare(TDatabase& db, QSqlQuery& query, const QString& sql) const;
     void bind(TDatabase& db, QSqlQuery& query, const QStringList& names);
+    void bind(SqliteStatement& statement, const QStringList& names);
+    QList<FieldDef> openEmbedded(TDatabase& db, const QString& text);
     void run(TDatabase& db, QSqlQuery& query) const;
     void prepareForExec(TDatabase& db);
     void releasePrepared();
@@ -75,11 +79,13 @@ private:
 
     TStringList m_sql;
     std::vector<std::unique_ptr<TParam>> m_params;
-    std::unique_ptr<QSqlQuery> m_cursor;
+    std::unique_ptr<QSqlQuery> m_cursor;                // other engines
+    std::unique_ptr<SqliteStatement> m_embeddedCursor; // the embedded engine
     // ExecSQL keeps its prepared statements while the text and the connection stay the same.
     struct Prepared
     {
         std::unique_ptr<QSqlQuery> query;
+        std::unique_ptr<SqliteStatement> embedded;
         QStringList params;
     };
     std::vector<Prepared> m_prepared;

@@ -19,27 +19,42 @@ TStringList& TUpdateSQL::SQL(TUpdateKind kind)
     return DeleteSQL;
 }
 
+TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
+{
+    Binding& binding = m_bindings[static_cast<int>(kind)];
+    const QString databaseName = dynamic_cast<TQuery*>(&dataSet) ? static_cast<TQuery&>(dataSet).DatabaseName
+                                                                  : QStringLiteral("Data_Base");
+    const QStringList& lines = SQL(kind).Lines();
+    if (!binding.query)
+        binding.query = std::make_unique<TQuery>();
+    binding.query->DatabaseName = databaseName;
+    if (binding.lines == lines && binding.dataSet == &dataSet && binding.query->SQL().Count() == lines.size())
+        return binding;
+    binding.query->SQL().Assign(lines);
+    binding.lines = lines;
+    binding.dataSet = &dataSet;
+    binding.fields.clear();
+    for (int i = 0; i < binding.query->ParamCount(); ++i) {
+        const QString& name = binding.query->Params(i).Name();
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const TField* field = dataSet.FindField(old ? name.mid(4) : name);
+        if (!field) {
+            binding.dataSet = nullptr;
+            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found for parameter '%3' of the update statement")
+                                     .arg(dataSet.Name, old ? name.mid(4) : name, name));
+        }
+        binding.fields.append({field->Index(), old});
+    }
+    return binding;
+}
+
 void TUpdateSQL::Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>& values,
                        const QList<Variant>& original)
 {
-    const QString databaseName = dynamic_cast<TQuery*>(&dataSet)
-                                     ? static_cast<TQuery&>(dataSet).DatabaseName
-                                     : QStringLiteral("Data_Base");
-    if (!m_query)
-        m_query = std::make_unique<TQuery>();
-    m_query->DatabaseName = databaseName;
-    m_query->SQL().Assign(SQL(kind).Lines());
-    for (int i = 0; i < m_query->ParamCount(); ++i) {
-        TParam& param = m_query->Params(i);
-        QString name = param.Name();
-        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        if (old)
-            name = name.mid(4);
-        TField* field = dataSet.FindField(name);
-        if (!field)
-            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found for parameter '%3' of the update statement")
-                                     .arg(dataSet.Name, name, param.Name()));
-        param.SetValue(old ? original.value(field->Index()) : values.value(field->Index()));
+    Binding& binding = prepare(kind, dataSet);
+    for (int i = 0; i < binding.fields.size(); ++i) {
+        const auto [field, old] = binding.fields[i];
+        binding.query->Params(i).SetValue(old ? original.value(field) : values.value(field));
     }
-    m_query->ExecSQL();
+    binding.query->ExecSQL();
 }

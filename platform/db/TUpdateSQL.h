@@ -3,6 +3,8 @@
 #include "platform/core/TStringList.h"
 #include "platform/db/TDataSet.h"
 
+#include <array>
+
 class TQuery;
 
 // The statements that write a cached change: a parameter named after a field binds the new value,
@@ -18,10 +20,20 @@ public:
     TStringList DeleteSQL;
 
     TStringList& SQL(TUpdateKind kind);
-    // Runs the statement of `kind` for the current values of the record of `dataSet`.
+    // Runs the statement of `kind` with the values of one record of `dataSet`.
     void Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>& values,
                const QList<Variant>& original);
 
 private:
-    std::unique_ptr<TQuery> m_query;
+    // One prepared statement per kind, with its parameters mapped onto the dataset's fields.
+    struct Binding
+    {
+        std::unique_ptr<TQuery> query;
+        QStringList lines;
+        const TDataSet* dataSet = nullptr;
+        QList<std::pair<int, bool>> fields; // per parameter: field index, bound to the old value
+    };
+    Binding& prepare(TUpdateKind kind, TDataSet& dataSet);
+
+    std::array<Binding, 3> m_bindings;
 };

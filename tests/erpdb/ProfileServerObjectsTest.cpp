@@ -157,12 +157,16 @@ TEST_F(ThroughProfile, RoleNeedsItsPassword)
     EXPECT_EQ(QString(),
               s.Exec(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY ") + password).error);
     EXPECT_TRUE(s.Exec(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY WRONG"))
-                    .error.startsWith(QStringLiteral("ORA-")));
+                    .error.startsWith(QStringLiteral("ORA-01979")));
+    EXPECT_TRUE(s.Exec(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY ") + password.toLower())
+                    .error.startsWith(QStringLiteral("ORA-01979")));
 
     erpdb::SetRolePassword(path, QStringLiteral("OUTRASENHA"));
     OracleSession t(path, QStringLiteral("DEMO"));
     EXPECT_EQ(QString(),
               t.Exec(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY OUTRASENHA")).error);
+    EXPECT_TRUE(t.Exec(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY ") + password)
+                    .error.startsWith(QStringLiteral("ORA-01979")));
 }
 
 TEST_F(ThroughProfile, RightsOfTheLoginUser)

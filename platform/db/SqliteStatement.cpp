@@ -1,0 +1,118 @@
+#include "platform/db/SqliteStatement.h"
+
+#include "platform/core/Exception.h"
+
+#include <sqlite3.h>
+
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, QString loggable)
+    : m_db(db), m_loggable(std::move(loggable))
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::fail(int) const
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw EDatabaseError(oracle::Profile::ErrorText(code, message), m_loggable);
+}
+
+void SqliteStatement::Bind(int index, const Variant& value)
+{
+    const int position = index + 1;
+    int rc = SQLITE_OK;
+    if (variant::IsNull(value)) {
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, position, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+bool SqliteStatement::Step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fail(rc);
+}
+
+void SqliteStatement::Reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int SqliteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+int SqliteStatement::Changes() const
+{
+    return sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes(m_db);
+}
+
+Variant SqliteStatement::Column(int index, oracle::ColumnType type) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (type == oracle::ColumnType::Text)
+            return QString::number(sqlite3_column_int64(m_stmt, index));
+        return static_cast<double>(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        if (type == oracle::ColumnType::Text)
+            return oracle::Profile::FromEngine(sqlite3_column_double(m_stmt, index), type);
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return QByteArray(data, sqlite3_column_bytes(m_stmt, index));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+        if (type == oracle::ColumnType::Text)
+            return Variant(std::move(value));
+        Variant converted = oracle::Profile::FromEngine(value, type);
+        if (type == oracle::ColumnType::Number && converted.typeId() != QMetaType::QString)
+            return converted.toDouble();
+        return converted;
+    }
+    }
+}

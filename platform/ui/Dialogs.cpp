@@ -1,0 +1,135 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/TApplication.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+MessageDriver& messageDriverSlot()
+{
+    static MessageDriver driver;
+    return driver;
+}
+
+ModalDriver& modalDriverSlot()
+{
+    static ModalDriver driver;
+    return driver;
+}
+
+QMessageBox::Icon iconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int resultOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return mrOk;
+    case QMessageBox::Cancel:
+        return mrCancel;
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    default:
+        return mrCancel;
+    }
+}
+
+} // namespace
+
+QString defaultMessageTitle(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning:
+        return QCoreApplication::translate("MessageDlg", "Aviso");
+    case mtError:
+        return QCoreApplication::translate("MessageDlg", "Erro");
+    case mtInformation:
+        return QCoreApplication::translate("MessageDlg", "Informação");
+    case mtConfirmation:
+        return QCoreApplication::translate("MessageDlg", "Confirmação");
+    }
+    return {};
+}
+
+MessageDriver setMessageDriver(MessageDriver driver)
+{
+    return std::exchange(messageDriverSlot(), std::move(driver));
+}
+
+ModalDriver setModalDriver(ModalDriver driver)
+{
+    return std::exchange(modalDriverSlot(), std::move(driver));
+}
+
+const ModalDriver& modalDriver()
+{
+    return modalDriverSlot();
+}
+
+int showMessageBox(const MessageRequest& request)
+{
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && Application().HandleAllocated())
+        parent = Application().Handle();
+    QMessageBox box(iconOf(request.type), request.title, request.text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("MessageDlg"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* first = nullptr;
+    QPushButton* escape = nullptr;
+    switch (request.buttons) {
+    case mbOK:
+        first = escape = box.addButton(QMessageBox::Ok);
+        break;
+    case mbOKCancel:
+        first = box.addButton(QMessageBox::Ok);
+        escape = box.addButton(QMessageBox::Cancel);
+        break;
+    case mbYesNo:
+        first = box.addButton(QMessageBox::Yes);
+        escape = box.addButton(QMessageBox::No);
+        break;
+    case mbYesNoCancel:
+        first = box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+        escape = box.addButton(QMessageBox::Cancel);
+        break;
+    }
+    box.setDefaultButton(first);
+    box.setEscapeButton(escape);
+    box.exec();
+    auto* clicked = box.clickedButton();
+    if (!clicked)
+        return resultOf(box.standardButton(escape));
+    return resultOf(box.standardButton(clicked));
+}
+
+} // namespace ui
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& title)
+{
+    ui::MessageRequest request{text, type, buttons,
+                               title.isEmpty() ? ui::defaultMessageTitle(type) : title};
+    if (const auto& driver = ui::messageDriverSlot())
+        return driver(request);
+    return ui::showMessageBox(request);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace ui {
+
+// The toolbar glyphs, drawn in code.
+enum class TGlyph { New, Change, Delete, Save, Exit, Print, Locate, Filter };
+
+// The glyph in colour (enabled) or in greys (disabled).
+QPixmap drawGlyph(TGlyph glyph, bool enabled = true, int size = 16);
+// A greyed copy of any glyph, for its disabled state.
+QPixmap disabledGlyph(const QPixmap& normal);
+
+} // namespace ui

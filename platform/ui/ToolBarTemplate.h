@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/Glyphs.h"
+
+#include <QFrame>
+
+class QToolBar;
+class TSpeedButton;
+
+namespace ui {
+
+// A bevel drawn as a single lowered line along its bottom edge.
+class TBevel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TBevel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The white toolbar strip across the top of a screen. Sizes in pixels at 96 dpi.
+struct TToolBarTemplate
+{
+    static constexpr int kPanelHeight = 37;
+    static constexpr int kTopSpacerHeight = 5;
+    static constexpr int kToolBarTop = 5;
+    static constexpr int kToolBarHeight = 30;
+    static constexpr int kButtonHeight = 26;
+    static constexpr int kButtonWidth = 70;
+    static constexpr int kBevelHeight = 3;
+
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Panel_Separator_1 = nullptr;
+    TBevel* Bevel_Panel = nullptr;
+
+    // Appends a button to ToolBar1 (after the ones already there).
+    TSpeedButton* AddButton(TSpeedButton* button);
+    // Makes and appends a speed button with the framework's look.
+    TSpeedButton* AddButton(const QString& objectName, const QString& caption, TGlyph glyph,
+                            const QString& hint = {}, bool showHint = true);
+};
+
+// Builds the strip at the top of the parent: inserted first into the parent's vertical layout,
+// which is made (no margins, no spacing) when the parent has none.
+TToolBarTemplate buildToolBar(QWidget* parent);
+
+} // namespace ui
