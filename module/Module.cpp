@@ -4,9 +4,10 @@
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
-#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
+#include "platform/ui/ModalResult.h"
 #include "platform/ui/grid/TdxUnitsLoader.h"
 #include "session/RotinasBanco.h"
 #include "session/TDataModule_Library.h"
@@ -53,32 +54,37 @@ int languageFrom(const QString& text)
     return ok ? language : 1;
 }
 
-// Start-up block at load and release at unload.
+// Start-up block at load; the module's application object goes at unload with whatever it still
+// owns (non-modal screens the user left open).
 struct ModuleLifetime
 {
     ModuleLifetime()
     {
-        atBoundary("start-up", [] { StartUp(); });
+        atBoundary("start-up", [this] { StartUp(); });
         if (!lastError().isEmpty())
             std::fprintf(stderr, "situacao_pis_cofins: %s\n", lastError().constData());
     }
     ~ModuleLifetime()
     {
-        // Whatever LibExit did not release goes with the application object.
         if (QCoreApplication::instance())
-            TApplication::Destroy();
+            application.reset();
+        else
+            (void)application.release(); // Qt is gone: nothing left to free safely
     }
 
-    static void StartUp()
+    void StartUp()
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw Exception(QStringLiteral("The module needs the host's QApplication before it is loaded"));
         TdxUnitsLoader::Initialize();
-        TApplication& app = Application();
-        F_Erro = app.CreateForm<TF_Erro>();
-        DataModule_Library = new TDataModule_Library(&app);
+        application = std::make_unique<TApplication>();
+        F_Erro = application->CreateForm<TF_Erro>();
+        DataModule_Library = new TDataModule_Library();
+        application->Adopt(DataModule_Library);
         datetime::SetShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     }
+
+    std::unique_ptr<TApplication> application;
 };
 
 ModuleLifetime lifetime;
@@ -98,8 +104,17 @@ MODULE_EXPORT int DBSync(void*, void* databaseHandle, void*)
         TApplication& app = Application();
         app.CreateHandle();
         app.OnException = [](const std::exception& e) {
-            if (F_Erro)
+            if (!F_Erro) {
+                Application().ShowException(e);
+                return;
+            }
+            try {
                 F_Erro->Translate(nullptr, e);
+            } catch (const EAbort&) {
+            } catch (...) {
+                // The translator itself failed (the connection lost, say): show the raw message.
+                Application().ShowException(e);
+            }
         };
         TDatabase& db = *DataModule_Library->Database1;
         db.CloseDataSets();
@@ -149,6 +164,6 @@ MODULE_EXPORT int LibExit()
         TdxUnitsLoader::Finalize();
         // From here on, failures go to standard error, never to a destroyed dialog.
         Application().OnException = nullptr;
-        Application().SetShutDown(true);
+        Application().SetShuttingDown(true);
     });
 }

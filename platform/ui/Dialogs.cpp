@@ -88,8 +88,8 @@ const ModalDriver& modalDriver()
 int showMessageBox(const MessageRequest& request)
 {
     QWidget* parent = QApplication::activeWindow();
-    if (!parent && Application().HandleAllocated())
-        parent = Application().Handle();
+    if (auto* app = TApplication::Current(); !parent && app && app->HandleAllocated())
+        parent = app->Handle();
     QMessageBox box(iconOf(request.type), request.title, request.text, QMessageBox::NoButton,
                     parent);
     box.setObjectName(QStringLiteral("MessageDlg"));

@@ -6,7 +6,17 @@
 namespace ui {
 
 // The toolbar glyphs, drawn in code.
-enum class TGlyph { New, Change, Delete, Save, Exit, Print, Locate, Filter };
+enum class TGlyph
+{
+    New,
+    Change,
+    Delete,
+    Save,
+    Exit,
+    Print,
+    Locate,
+    Filter
+};
 
 // The glyph in colour (enabled) or in greys (disabled).
 QPixmap drawGlyph(TGlyph glyph, bool enabled = true, int size = 16);

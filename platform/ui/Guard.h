@@ -12,12 +12,11 @@ namespace detail {
 // included) goes to the application object's exception route.
 void routeCurrentException() noexcept;
 
-template<class F>
-struct Guarded
+template <class F> struct Guarded
 {
     mutable F f;
 
-    template<class... A>
+    template <class... A>
     auto operator()(A&&... args) const -> decltype(void(std::invoke(f, std::forward<A>(args)...)))
     {
         try {
@@ -28,13 +27,12 @@ struct Guarded
     }
 };
 
-template<class Obj, class M>
-struct GuardedMember
+template <class Obj, class M> struct GuardedMember
 {
     Obj* object;
     M method;
 
-    template<class... A>
+    template <class... A>
     auto operator()(A&&... args) const
         -> decltype(void(std::invoke(method, object, std::forward<A>(args)...)))
     {
@@ -50,15 +48,14 @@ struct GuardedMember
 
 // Wraps a callable so that no exception leaves it: EAbort is swallowed silently, every other
 // exception is handed to Application().HandleException.
-template<class F>
-auto guarded(F&& callable)
+template <class F> auto guarded(F&& callable)
 {
     return detail::Guarded<std::decay_t<F>>{std::forward<F>(callable)};
 }
 
 // Connects a UI handler through the guard. The context object ends the connection when destroyed;
 // a member-function handler is called on it.
-template<class Sender, class Signal, class Context, class Handler>
+template <class Sender, class Signal, class Context, class Handler>
 QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const Context* context,
                                        Handler&& handler,
                                        Qt::ConnectionType type = Qt::AutoConnection)
@@ -76,8 +73,7 @@ QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, cons
 }
 
 // Runs a callable at once through the guard; true when it finished without an exception.
-template<class F>
-bool runGuarded(F&& callable) noexcept
+template <class F> bool runGuarded(F&& callable) noexcept
 {
     try {
         std::invoke(std::forward<F>(callable));

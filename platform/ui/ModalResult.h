@@ -11,10 +11,28 @@ constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
 // What happens to a form whose close request was granted.
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
 
 // Kind of a message box: decides its icon and default title.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgType
+{
+    mtWarning,
+    mtError,
+    mtInformation,
+    mtConfirmation
+};
 
 // Button sets of a message box.
-enum TMsgDlgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
+enum TMsgDlgButtons
+{
+    mbOK,
+    mbOKCancel,
+    mbYesNo,
+    mbYesNoCancel
+};

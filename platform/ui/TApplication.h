@@ -42,8 +42,7 @@ public:
     // Creates an object owned by the application. A form gets the hidden application window as
     // parent widget (it remains a top-level window) and its FormCreate hook runs; an exception
     // from FormCreate goes to the exception route and the form is still returned.
-    template<class T, class... A>
-    T* CreateForm(A&&... args)
+    template <class T, class... A> T* CreateForm(A&&... args)
     {
         static_assert(std::is_base_of_v<QObject, T>, "CreateForm makes QObjects");
         T* object = new T(std::forward<A>(args)...);

@@ -10,7 +10,6 @@
 class QAction;
 class QKeyEvent;
 
-
 // The toolkit's form: a dialog with key preview, modal results, a close request the form may
 // refuse, and the life-cycle hooks of the module's screens.
 //
@@ -22,7 +21,11 @@ class TForm : public QDialog
 {
     Q_OBJECT
 public:
-    enum TPosition { poDesigned, poScreenCenter };
+    enum TPosition
+    {
+        poDesigned,
+        poScreenCenter
+    };
 
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;

@@ -107,7 +107,7 @@ TToolBarTemplate buildToolBar(QWidget* parent)
         layout->setSpacing(0);
     }
     if (layout)
-        layout->insertWidget(0, strip);
+        layout->insertWidget(0, strip, 0, Qt::AlignTop);
     return t;
 }
 

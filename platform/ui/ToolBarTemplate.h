@@ -44,8 +44,9 @@ struct TToolBarTemplate
                             const QString& hint = {}, bool showHint = true);
 };
 
-// Builds the strip at the top of the parent: inserted first into the parent's vertical layout,
-// which is made (no margins, no spacing) when the parent has none.
+// Builds the strip at the top of the parent: inserted first into the parent's vertical layout
+// (whose margins then frame it too), or into a new one without margins or spacing when the parent
+// has none.
 TToolBarTemplate buildToolBar(QWidget* parent);
 
 } // namespace ui

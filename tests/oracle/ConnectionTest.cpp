@@ -124,8 +124,8 @@ TEST(SessionTest, AWriterHeldUpReportsResourceBusy)
     b.Install();
     sqlite3_busy_timeout(b.Db(), 50); // the profile's bound is seconds; keep the test short
     a.Exec(QStringLiteral("BEGIN IMMEDIATE"));
-    const QString error = b.ErrorOf(
-        QStringLiteral("INSERT INTO VALMO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (9, 'x')"));
+    const QString error = b.ErrorOf(QStringLiteral(
+        "INSERT INTO VALMO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (9, 'x')"));
     a.Exec(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(error.startsWith(QLatin1String("ORA-00054: resource busy"))) << error.toStdString();
 }
@@ -217,7 +217,8 @@ TEST(ErrorTextTest, AFileThatIsNotADatabaseFailsClearly)
         Profile::InstallConnection(c.Db());
         ADD_FAILURE() << "installed";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QLatin1String("ORA-01122"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QLatin1String("ORA-01122")))
+            << e.Message().toStdString();
     }
 }
 
@@ -243,8 +244,9 @@ TEST(ValueTest, ConversionsAtTheBoundary)
         SCOPED_TRACE(c.in.toString().toStdString());
         const QVariant v = Profile::ToEngine(c.in);
         EXPECT_EQ(v.isNull(), c.out.isNull());
-        if (!c.out.isNull())
+        if (!c.out.isNull()) {
             EXPECT_EQ(v, c.out);
+        }
     }
     struct FromCase
     {
@@ -267,8 +269,9 @@ TEST(ValueTest, ConversionsAtTheBoundary)
         SCOPED_TRACE(c.in.toString().toStdString());
         const QVariant v = Profile::FromEngine(c.in, c.type);
         EXPECT_EQ(v.isNull(), c.out.isNull());
-        if (!c.out.isNull())
+        if (!c.out.isNull()) {
             EXPECT_EQ(v, c.out);
+        }
     }
 }
 

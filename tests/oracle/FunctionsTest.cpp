@@ -26,10 +26,15 @@ void ExpectSame(const QVariant& actual, const QVariant& expected)
     if (expected.isNull())
         return;
     switch (expected.typeId()) {
-    case QMetaType::QDateTime: EXPECT_EQ(actual.toDateTime(), expected.toDateTime()); break;
+    case QMetaType::QDateTime:
+        EXPECT_EQ(actual.toDateTime(), expected.toDateTime());
+        break;
     case QMetaType::Int:
-    case QMetaType::Double: EXPECT_NEAR(actual.toDouble(), expected.toDouble(), 1e-9); break;
-    default: EXPECT_EQ(actual.toString(), expected.toString());
+    case QMetaType::Double:
+        EXPECT_NEAR(actual.toDouble(), expected.toDouble(), 1e-9);
+        break;
+    default:
+        EXPECT_EQ(actual.toString(), expected.toString());
     }
 }
 
@@ -129,6 +134,8 @@ TEST_F(FunctionsTest, ValuesAsOracleGivesThem)
         {"TO_CHAR(12345, '999')", "#####"},
         {"TO_CHAR(42)", "42"},
         {"TO_CHAR(0.25)", ".25"},
+        {"7 / 2", 3.5},
+        {"(1 + 2) / 4 * 2", 1.5},
         {"TRUNC(15.79)", 15},
         {"TRUNC(15.79, 1)", 15.7},
         {"TRUNC(-15.79)", -15},
@@ -139,7 +146,8 @@ TEST_F(FunctionsTest, ValuesAsOracleGivesThem)
         {"FLOOR(2.7) + CEIL(2.1)", 5},
         {"STANDARD_HASH('abc', 'SHA256')", sha256Abc},
         {"STANDARD_HASH('abc')",
-         QString::fromLatin1(QCryptographicHash::hash("abc", QCryptographicHash::Sha1).toHex().toUpper())},
+         QString::fromLatin1(
+             QCryptographicHash::hash("abc", QCryptographicHash::Sha1).toHex().toUpper())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);

@@ -82,20 +82,15 @@ public:
                     ADD_FAILURE() << "no value for :" << st.params[i].toStdString();
                 Bind(stmt, i + 1, oracle::Profile::ToEngine(params.value(st.params[i])), keep);
             }
+            // Described before the first row, as the dataset layer does.
             result = {};
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const oracle::ColumnInfo info = m_profile->Describe(stmt, c, st);
+                result.names << info.name;
+                result.types << info.type;
+            }
             int rc;
-            bool described = false;
-            auto describe = [&] {
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    const oracle::ColumnInfo info = m_profile->Describe(stmt, c, st);
-                    result.names << info.name;
-                    result.types << info.type;
-                }
-                described = true;
-            };
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                if (!described)
-                    describe();
                 QVariantList row;
                 for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                     row << oracle::Profile::FromEngine(ColumnValue(stmt, c), result.types[c]);
@@ -103,8 +98,6 @@ public:
             }
             if (rc != SQLITE_DONE)
                 Fail(stmt, st.sql);
-            if (!described)
-                describe();
             sqlite3_finalize(stmt);
         }
         return result;
@@ -124,9 +117,8 @@ public:
 private:
     [[noreturn]] void Fail(sqlite3_stmt* stmt, const QString& sql) const
     {
-        const QString message =
-            oracle::Profile::ErrorText(sqlite3_extended_errcode(m_db),
-                                       QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+        const QString message = oracle::Profile::ErrorText(
+            sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
         sqlite3_finalize(stmt);
         throw EDatabaseError(message, sql);
     }
@@ -139,8 +131,12 @@ private:
         }
         switch (v.typeId()) {
         case QMetaType::Int:
-        case QMetaType::LongLong: sqlite3_bind_int64(stmt, index, v.toLongLong()); return;
-        case QMetaType::Double: sqlite3_bind_double(stmt, index, v.toDouble()); return;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(stmt, index, v.toLongLong());
+            return;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            return;
         case QMetaType::QByteArray:
             keep << v.toByteArray();
             sqlite3_bind_blob(stmt, index, keep.last().constData(), int(keep.last().size()),
@@ -156,12 +152,15 @@ private:
     static QVariant ColumnValue(sqlite3_stmt* stmt, int c)
     {
         switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, c));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, c);
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, c);
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
                               sqlite3_column_bytes(stmt, c));
-        case SQLITE_NULL: return {};
+        case SQLITE_NULL:
+            return {};
         default:
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
                                      sqlite3_column_bytes(stmt, c));

@@ -75,9 +75,7 @@ TEST_F(TranslationTest, SchemaNamesMapOntoTablesAndRoutines)
         {"select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual", {}, 12},
         {"SELECT valmo.pkg_valmo.get_empresa() FROM DUAL", {}, 12},
         {"SELECT NVL(valmo.pkg_valmo.get_NO_INSERT,0) NO_INSERT from DUAL", {}, 0},
-        {"SELECT VALMO.PKG_VALMO.SOMA(2, VALMO.PKG_VALMO.SOMA(1, :x)) FROM DUAL",
-         {{"X", 4}},
-         7},
+        {"SELECT VALMO.PKG_VALMO.SOMA(2, VALMO.PKG_VALMO.SOMA(1, :x)) FROM DUAL", {{"X", 4}}, 7},
         {"select valmo.pkg_erro.mensagem_erro(:1) mensagem from dual",
          {{"1", "ORA-00001: unique constraint (VALMO_FIS.PK) violated"}},
          "Registro duplicado"},
@@ -111,8 +109,8 @@ TEST_F(TranslationTest, UnknownNamesFailAsOracleDoes)
          "ORA-00904: \"VALMO\".\"PKG_VALMO\".\"NAO_EXISTE\": invalid identifier", ""},
         {"BEGIN VALMO.PKG_VALMO.NAO_EXISTE; END;", "ORA-06550: line 1, column 7:",
          "PLS-00201: identifier 'VALMO.PKG_VALMO.NAO_EXISTE' must be declared"},
-        {"BEGIN\n  VALMO.PKG_VALMO.GET_EMPRESA;\nEND;", "ORA-06550: line 2, column 3:",
-         "PLS-00221"},
+        {"BEGIN\n  VALMO.PKG_VALMO.GET_EMPRESA;\nEND;",
+         "ORA-06550: line 2, column 3:", "PLS-00221"},
         {"SELECT VALMO.PKG_VALMO.SOMA(1) FROM DUAL", "ORA-06553: PLS-306", ""},
         {"BEGIN VALMO.PKG_VALMO.SET_EMPRESA; END;", "ORA-06550", "PLS-00306"},
         {"SELECT S.NAO_EXISTE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S",
@@ -198,7 +196,8 @@ TEST_F(TranslationTest, ConcatenationTreatsNullAsEmpty)
         {"'a' || NULL", "a"},
         {"NULL || NULL", QVariant()},
         {"'a' || '' || 'b'", "ab"},
-        {"S.CODIGO_SITUACAO_PIS_COFINS ||' - '|| S.DESCRICAO", QStringLiteral("01 - Operação Tributável")},
+        {"S.CODIGO_SITUACAO_PIS_COFINS ||' - '|| S.DESCRICAO",
+         QStringLiteral("01 - Operação Tributável")},
         {"S.CODIGO_SIT_PIS_COFINS_REVERSA || S.DEDUZ_ICMS_BASE_PIS", "500"},
         {"1 + 2 || 'x'", "3x"},
         {"'n' || 2 * 3", "n6"},
@@ -215,18 +214,20 @@ TEST_F(TranslationTest, ConcatenationTreatsNullAsEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
-        const QString sql = QStringLiteral("SELECT %1 FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
-                                           "WHERE S.CODIGO_SITUACAO_PIS_COFINS = '01'")
-                                .arg(QString::fromUtf8(c.expr));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
+                           "WHERE S.CODIGO_SITUACAO_PIS_COFINS = '01'")
+                .arg(QString::fromUtf8(c.expr));
         const QVariant v = First(sql, {{"P", QVariant()}});
         EXPECT_EQ(v.isNull(), c.expected.isNull());
         EXPECT_EQ(v.toString(), c.expected.toString());
     }
     EXPECT_EQ(db.Run(QStringLiteral("SELECT 1 FROM DUAL WHERE 'a' || NULL = 'a'")).rows.size(), 1);
-    EXPECT_EQ(db.Run(QStringLiteral("SELECT S.DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
-                                    "WHERE S.DESCRICAO LIKE 'Op' || '%'"))
-                  .rows.size(),
-              1);
+    EXPECT_EQ(
+        db.Run(QStringLiteral("SELECT S.DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
+                              "WHERE S.DESCRICAO LIKE 'Op' || '%'"))
+            .rows.size(),
+        1);
 }
 
 // Code and reverse description of each row, in order.
@@ -245,9 +246,9 @@ TEST_F(TranslationTest, OuterJoinMarkerBecomesLeftJoin)
         QString sql;
         QStringList expected;
     };
-    const QString pair = QStringLiteral(
-        "SELECT S.CODIGO_SITUACAO_PIS_COFINS, STR.DESCRICAO FROM %1 WHERE %2 "
-        "ORDER BY S.CODIGO_SITUACAO_PIS_COFINS");
+    const QString pair =
+        QStringLiteral("SELECT S.CODIGO_SITUACAO_PIS_COFINS, STR.DESCRICAO FROM %1 WHERE %2 "
+                       "ORDER BY S.CODIGO_SITUACAO_PIS_COFINS");
     const QString tables = QStringLiteral("VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S, "
                                           "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS STR");
     const QString swapped = QStringLiteral("VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS STR, "
@@ -318,19 +319,21 @@ TEST_F(TranslationTest, DmlFormsOfOracle)
     db.Run(QStringLiteral("delete valmo.valmo_session where name like '*BDE*%'"));
     EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO.VALMO_SESSION")).toInt(), 0);
 
-    db.Run(QStringLiteral("INSERT /*PRG 8124*/ INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
-                          "(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, DEDUZ_ICMS_BASE_PIS) VALUES "
-                          "(:CODIGO_SITUACAO_PIS_COFINS, :DESCRICAO, NVL(:DEDUZ_ICMS_BASE_PIS,0))"),
-           {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"DESCRICAO", "Nova"}, {"DEDUZ_ICMS_BASE_PIS", {}}});
+    db.Run(
+        QStringLiteral("INSERT /*PRG 8124*/ INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                       "(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, DEDUZ_ICMS_BASE_PIS) VALUES "
+                       "(:CODIGO_SITUACAO_PIS_COFINS, :DESCRICAO, NVL(:DEDUZ_ICMS_BASE_PIS,0))"),
+        {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"DESCRICAO", "Nova"}, {"DEDUZ_ICMS_BASE_PIS", {}}});
     EXPECT_EQ(First(QStringLiteral("SELECT DEDUZ_ICMS_BASE_PIS FROM "
                                    "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
                                    "CODIGO_SITUACAO_PIS_COFINS = '70'"))
                   .toInt(),
               0);
-    db.Run(QStringLiteral("UPDATE /*PRG 8124*/ VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
-                          "SET S.DESCRICAO = :DESCRICAO, CODIGO_SITUACAO_PIS_COFINS = '71' "
-                          "WHERE S.CODIGO_SITUACAO_PIS_COFINS    = :OLD_CODIGO_SITUACAO_PIS_COFINS"),
-           {{"DESCRICAO", "Alterada"}, {"OLD_CODIGO_SITUACAO_PIS_COFINS", "70"}});
+    db.Run(
+        QStringLiteral("UPDATE /*PRG 8124*/ VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
+                       "SET S.DESCRICAO = :DESCRICAO, CODIGO_SITUACAO_PIS_COFINS = '71' "
+                       "WHERE S.CODIGO_SITUACAO_PIS_COFINS    = :OLD_CODIGO_SITUACAO_PIS_COFINS"),
+        {{"DESCRICAO", "Alterada"}, {"OLD_CODIGO_SITUACAO_PIS_COFINS", "70"}});
     EXPECT_EQ(First(QStringLiteral("SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
                                    "WHERE CODIGO_SITUACAO_PIS_COFINS = '71'"))
                   .toString(),
@@ -340,7 +343,8 @@ TEST_F(TranslationTest, DmlFormsOfOracle)
            {{"OLD_CODIGO_SITUACAO_PIS_COFINS", "71"}});
     db.Run(QStringLiteral("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
                           "WHERE CODIGO_SITUACAO_PIS_COFINS = '98'"));
-    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS")).toInt(),
+    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"))
+                  .toInt(),
               3);
 }
 
@@ -367,26 +371,34 @@ TEST_F(TranslationTest, AnonymousBlocksRunCallsAndDml)
     }
 
     db.Run(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(:empresa); END;"), {{"EMPRESA", 5.0}});
-    EXPECT_EQ(First(QStringLiteral("select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual")).toInt(), 5);
+    EXPECT_EQ(First(QStringLiteral("select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual")).toInt(),
+              5);
 
-    db.Run(QStringLiteral("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
-    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt(), 2);
+    db.Run(
+        QStringLiteral("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .toInt(),
+              2);
     db.Run(QStringLiteral("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
                           "DELETE VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
-    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt(), 0);
+    EXPECT_EQ(First(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .toInt(),
+              0);
 
     db.Run(QStringLiteral("BEGIN\n  UPDATE VALMO_FIS.EMPRESA SET RAZAO_SOCIAL = :1 "
                           "WHERE CODIGO_EMPRESA = :2;\n  NULL;\nEND;"),
            {{"1", "Gama"}, {"2", 2}});
-    EXPECT_EQ(First(QStringLiteral("SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"))
-                  .toString(),
-              "Gama");
+    EXPECT_EQ(
+        First(QStringLiteral("SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"))
+            .toString(),
+        "Gama");
 
     EXPECT_EQ(db.ErrorOf(QStringLiteral("BEGIN VALMO.PKG_VALMO.FALHA('abc'); END;")),
               "ORA-20001: Falha abc");
-    EXPECT_EQ(db.ErrorOf(QStringLiteral("BEGIN RAISE_APPLICATION_ERROR(-20005, 'Parou ' || :m); END;"),
-                         {{"M", "aqui"}}),
-              "ORA-20005: Parou aqui");
+    EXPECT_EQ(
+        db.ErrorOf(QStringLiteral("BEGIN RAISE_APPLICATION_ERROR(-20005, 'Parou ' || :m); END;"),
+                   {{"M", "aqui"}}),
+        "ORA-20005: Parou aqui");
 }
 
 TEST_F(TranslationTest, ConstructsOutsideTheSubsetFailNamingThem)
@@ -453,10 +465,12 @@ TEST_F(TranslationTest, ResultColumnsAreDescribedAsOracleDoes)
           QStringLiteral("DECODE(S.OPERACAO,'S','SAÍDAS')")},
          {T::Number, T::Text, T::Text}},
         {"select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
-         "  from valmo_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ",
+         "  from valmo_fis.inconsistencia_contabilizacao i\norder by i.data,\n         "
+         "i.especie\n ",
          {"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DESCRICAO_ERRO", "DESCRICAO"},
          {T::Number, T::DateTime, T::Number, T::Text, T::Text, T::Text}},
-        {"select  rpad(' ',2) conector, \n           rpad(' ',30) campo\n    from dual\nwhere 1 = 0",
+        {"select  rpad(' ',2) conector, \n           rpad(' ',30) campo\n    from dual\nwhere 1 = "
+         "0",
          {"CONECTOR", "CAMPO"},
          {T::Text, T::Text}},
         {"SELECT LOGOTIPO, MAX(CODIGO_EMPRESA) FROM VALMO_FIS.EMPRESA GROUP BY LOGOTIPO",
@@ -466,6 +480,13 @@ TEST_F(TranslationTest, ResultColumnsAreDescribedAsOracleDoes)
          "VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO",
          {"ULTIMA", "DIA"},
          {T::DateTime, T::DateTime}},
+        {"select VALMO.PKG_VALMO.Get_Empresa EMPRESA, valmo.pkg_erro.mensagem_erro('x') m from "
+         "dual",
+         {"EMPRESA", "M"},
+         {T::Number, T::Text}},
+        {"SELECT SYSDATE - 1 ONTEM, SYSDATE - SYSDATE ZERO, 2 * 3 SEIS FROM DUAL",
+         {"ONTEM", "ZERO", "SEIS"},
+         {T::DateTime, T::Number, T::Number}},
         {kMainStatement,
          {"CODIGO_SITUACAO_PIS_COFINS", "DESCRICAO", "CODIGO_TIPO_TRIBUTACAO", "TIPO_TRIBUTACAO",
           "OPERACAO", "OPERACAO_DESCRICAO", "CODIGO_SIT_PIS_COFINS_REVERSA",
@@ -485,16 +506,51 @@ TEST_F(TranslationTest, ResultColumnsAreDescribedAsOracleDoes)
     EXPECT_EQ(dates.Value(0, 1).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
 }
 
+TEST_F(TranslationTest, DateArithmeticCountsDays)
+{
+    struct Case
+    {
+        const char* expr;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"TO_DATE('01/02/2024','DD/MM/YYYY') + 1", QDateTime(QDate(2024, 2, 2), QTime(0, 0))},
+        {"TO_DATE('01/02/2024','DD/MM/YYYY') - 0.5", QDateTime(QDate(2024, 1, 31), QTime(12, 0))},
+        {"1 + DATE '2024-02-28'", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"I.DATA + 1 - 1 / 24", QDateTime(QDate(2024, 3, 3), QTime(7, 30))},
+        {"TRUNC(I.DATA) - TO_DATE('01/03/2024','DD/MM/YYYY')", 1},
+        {"I.DATA - TRUNC(I.DATA)", 8.5 / 24},
+        {"I.CHAVE + 1", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const QVariant v =
+            First(QStringLiteral("SELECT %1 FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO I")
+                      .arg(QString::fromUtf8(c.expr)));
+        if (c.expected.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(v.toDateTime(), c.expected.toDateTime());
+        else
+            EXPECT_NEAR(v.toDouble(), c.expected.toDouble(), 1e-9);
+    }
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT 1 FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO I "
+                                    "WHERE I.DATA > SYSDATE - 36500 AND I.DATA < SYSDATE + 1"))
+                  .rows.size(),
+              1);
+}
+
 TEST_F(TranslationTest, TranslationsAreCachedAndSurviveReload)
 {
-    const QString sql = QStringLiteral("SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :C");
+    const QString sql =
+        QStringLiteral("SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :C");
     const auto a = db.Profile().Translate(sql);
     const auto b = db.Profile().Translate(sql);
     ASSERT_EQ(a.statements.size(), 1);
     EXPECT_EQ(a.statements[0].sql, b.statements[0].sql);
     EXPECT_EQ(a.statements[0].params, b.statements[0].params);
-    db.Exec(QStringLiteral("INSERT INTO ORA_CATALOG VALUES ('VALMO_FIS','FILIAL','TABLE','VALMO_FIS_EMPRESA',NULL)"));
-    EXPECT_TRUE(db.ErrorOf(QStringLiteral("SELECT * FROM VALMO_FIS.FILIAL")).startsWith("ORA-00942"));
+    db.Exec(QStringLiteral(
+        "INSERT INTO ORA_CATALOG VALUES ('VALMO_FIS','FILIAL','TABLE','VALMO_FIS_EMPRESA',NULL)"));
+    EXPECT_TRUE(
+        db.ErrorOf(QStringLiteral("SELECT * FROM VALMO_FIS.FILIAL")).startsWith("ORA-00942"));
     db.Profile().Reload();
     EXPECT_EQ(db.Run(QStringLiteral("SELECT * FROM VALMO_FIS.FILIAL")).rows.size(), 2);
     EXPECT_EQ(db.Run(sql, {{"C", 1}}).Value().toString(), QStringLiteral("Ação Ltda"));
@@ -503,15 +559,17 @@ TEST_F(TranslationTest, TranslationsAreCachedAndSurviveReload)
 TEST(PlainDatabaseTest, UnqualifiedNamesWorkWithoutCatalog)
 {
     Connection db;
-    db.Exec(QStringLiteral("CREATE TABLE t(a VARCHAR2(10), b NUMBER, d DATE);"
-                           "INSERT INTO t VALUES ('xa', NULL, '2024-01-31 00:00:00'), ('ya', 2, NULL);"));
+    db.Exec(QStringLiteral(
+        "CREATE TABLE t(a VARCHAR2(10), b NUMBER, d DATE);"
+        "INSERT INTO t VALUES ('xa', NULL, '2024-01-31 00:00:00'), ('ya', 2, NULL);"));
     db.Install();
     const Result r = db.Run(QStringLiteral("select a, nvl(b, 0) b, d from t where a like 'x%'"));
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.names, (QStringList{"A", "B", "D"}));
     EXPECT_EQ(r.Value(0, 1).toInt(), 0);
     EXPECT_EQ(r.types[2], ColumnType::DateTime);
-    EXPECT_TRUE(db.ErrorOf(QStringLiteral("SELECT * FROM VALMO_FIS.EMPRESA")).startsWith("ORA-00942"));
+    EXPECT_TRUE(
+        db.ErrorOf(QStringLiteral("SELECT * FROM VALMO_FIS.EMPRESA")).startsWith("ORA-00942"));
 }
 
 } // namespace

@@ -38,8 +38,8 @@ bool TableExists(sqlite3* db, const char* name)
                                              "'table' AND name = ? COLLATE NOCASE");
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = Profile::ErrorText(sqlite3_extended_errcode(db),
-                                                   QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message =
+            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }
@@ -47,8 +47,8 @@ bool TableExists(sqlite3* db, const char* name)
     rc = sqlite3_step(stmt);
     const bool exists = rc == SQLITE_ROW;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        const QString message = Profile::ErrorText(sqlite3_extended_errcode(db),
-                                                   QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message =
+            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }
@@ -62,8 +62,8 @@ QList<QStringList> QueryRows(sqlite3* db, const QString& sql, const QStringList&
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     auto fail = [&] {
-        const QString message = Profile::ErrorText(sqlite3_extended_errcode(db),
-                                                   QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message =
+            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message, sql);
     };
@@ -155,8 +155,8 @@ CatalogData::TableShape CatalogData::Table(const QString& engineName) const
     TableShape shape;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = (QStringLiteral("SELECT * FROM ") + engineName).toUtf8();
-    if (m_db && sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) ==
-                    SQLITE_OK) {
+    if (m_db &&
+        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) {
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
         shape.exists = true;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
@@ -200,6 +200,21 @@ std::vector<Items> CatalogData::BodyStatements(const CatalogObject& object) cons
         it = m_bodyStatements.insert(key, statements);
     }
     return *it;
+}
+
+std::optional<std::optional<ColumnType>> CatalogData::RoutineType(const CatalogObject& object) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_routineTypes.constFind(object.owner + u'\x1f' + object.name);
+    if (it == m_routineTypes.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void CatalogData::SetRoutineType(const CatalogObject& object, std::optional<ColumnType> type) const
+{
+    std::lock_guard lock(m_mutex);
+    m_routineTypes.insert(object.owner + u'\x1f' + object.name, type);
 }
 
 } // namespace oracle::sql

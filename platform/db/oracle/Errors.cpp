@@ -80,7 +80,8 @@ QString ErrorTextOf(int code, const QString& message, const QString* statement)
     case SQLITE_CONSTRAINT:
         switch (code) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_UNIQUE: return UniqueText(code, message);
+        case SQLITE_CONSTRAINT_UNIQUE:
+            return UniqueText(code, message);
         case SQLITE_CONSTRAINT_NOTNULL: {
             const Target t = TargetOf(AfterColon(message));
             return QStringLiteral("ORA-01400: cannot insert NULL into (\"%1\".\"%2\".\"%3\")")
@@ -96,7 +97,8 @@ QString ErrorTextOf(int code, const QString& message, const QString* statement)
         case SQLITE_CONSTRAINT_TRIGGER:
         case SQLITE_CONSTRAINT_FUNCTION:
             return QStringLiteral("ORA-20000: ") + message;
-        default: return QStringLiteral("ORA-02290: check constraint violated (%1)").arg(message);
+        default:
+            return QStringLiteral("ORA-02290: check constraint violated (%1)").arg(message);
         }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -118,15 +120,20 @@ QString ErrorTextOf(int code, const QString& message, const QString* statement)
     case SQLITE_IOERR:
         return QStringLiteral("ORA-01115: IO error reading block from file (%1)").arg(message);
     case SQLITE_PERM:
-    case SQLITE_AUTH: return QStringLiteral("ORA-01031: insufficient privileges");
-    case SQLITE_NOMEM: return QStringLiteral("ORA-04030: out of process memory");
+    case SQLITE_AUTH:
+        return QStringLiteral("ORA-01031: insufficient privileges");
+    case SQLITE_NOMEM:
+        return QStringLiteral("ORA-04030: out of process memory");
     case SQLITE_INTERRUPT:
         return QStringLiteral("ORA-01013: user requested cancel of current operation");
     case SQLITE_TOOBIG:
         return QStringLiteral("ORA-01401: inserted value too large for column");
-    case SQLITE_MISMATCH: return QStringLiteral("ORA-01722: invalid number");
-    case SQLITE_RANGE: return QStringLiteral("ORA-01006: bind variable does not exist");
-    default: break;
+    case SQLITE_MISMATCH:
+        return QStringLiteral("ORA-01722: invalid number");
+    case SQLITE_RANGE:
+        return QStringLiteral("ORA-01006: bind variable does not exist");
+    default:
+        break;
     }
     // SQLITE_ERROR and the rest: by the message.
     if (message.startsWith(QLatin1String("no such table:")) ||
@@ -148,8 +155,10 @@ QString ErrorTextOf(int code, const QString& message, const QString* statement)
             QStringLiteral(R"((\d+) columns but (\d+) values|(\d+) values for (\d+) columns)"));
         const auto m = counts.match(message);
         if (m.hasMatch()) {
-            const int columns = m.captured(1).isEmpty() ? m.captured(4).toInt() : m.captured(1).toInt();
-            const int values = m.captured(1).isEmpty() ? m.captured(3).toInt() : m.captured(2).toInt();
+            const int columns =
+                m.captured(1).isEmpty() ? m.captured(4).toInt() : m.captured(1).toInt();
+            const int values =
+                m.captured(1).isEmpty() ? m.captured(3).toInt() : m.captured(2).toInt();
             return values > columns ? QStringLiteral("ORA-00913: too many values")
                                     : QStringLiteral("ORA-00947: not enough values");
         }

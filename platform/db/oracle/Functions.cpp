@@ -29,14 +29,17 @@ bool IsNumeric(sqlite3_value* v)
 QString Text(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return NumberText(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return NumberText(sqlite3_value_double(v));
     case SQLITE_BLOB:
         return QString::fromLatin1(
             QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
                 .toHex()
                 .toUpper());
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL:
+        return {};
     default:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                  sqlite3_value_bytes(v));
@@ -76,7 +79,10 @@ void ResultError(sqlite3_context* ctx, const QString& message)
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
-void ResultDate(sqlite3_context* ctx, const QDateTime& dt) { ResultText(ctx, date::ToEngineText(dt)); }
+void ResultDate(sqlite3_context* ctx, const QDateTime& dt)
+{
+    ResultText(ctx, date::ToEngineText(dt));
+}
 
 const char* const kInvalidNumber = "ORA-01722: invalid number";
 
@@ -145,8 +151,14 @@ bool SameValue(sqlite3_value* a, sqlite3_value* b)
 
 // --- text functions --------------------------------------------------------------------------
 
-void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) { ResultText(ctx, Text(argv[0]).toUpper()); }
-void Lower(sqlite3_context* ctx, int, sqlite3_value** argv) { ResultText(ctx, Text(argv[0]).toLower()); }
+void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    ResultText(ctx, Text(argv[0]).toUpper());
+}
+void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    ResultText(ctx, Text(argv[0]).toLower());
+}
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -191,8 +203,14 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
     ResultText(ctx, left ? fill + s : s + fill);
 }
 
-void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Pad(ctx, argc, argv, true); }
-void RPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Pad(ctx, argc, argv, false); }
+void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Pad(ctx, argc, argv, true);
+}
+void RPad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Pad(ctx, argc, argv, false);
+}
 
 void Substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -240,7 +258,8 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qsizetype pos = static_cast<qsizetype>(std::trunc(p));
     const qsizetype occurrence = static_cast<qsizetype>(std::trunc(o));
     if (occurrence < 1) {
-        ResultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+        ResultError(ctx,
+                    QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
         return;
     }
     if (pos == 0) {
@@ -305,9 +324,18 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
     ResultText(ctx, s.mid(b, e - b));
 }
 
-void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, true, true); }
-void LTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, true, false); }
-void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimSides(ctx, argc, argv, false, true); }
+void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    TrimSides(ctx, argc, argv, true, true);
+}
+void LTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    TrimSides(ctx, argc, argv, true, false);
+}
+void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    TrimSides(ctx, argc, argv, false, true);
+}
 
 void Chr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -402,13 +430,18 @@ void Extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest
     sqlite3_result_value(ctx, argv[best]);
 }
 
-void Greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Extreme(ctx, argc, argv, true); }
-void Least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { Extreme(ctx, argc, argv, false); }
+void Greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Extreme(ctx, argc, argv, true);
+}
+void Least(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Extreme(ctx, argc, argv, false);
+}
 
 // --- numbers ----------------------------------------------------------------------------------
 
-template <typename F>
-void Unary(sqlite3_context* ctx, sqlite3_value** argv, F f)
+template <typename F> void Unary(sqlite3_context* ctx, sqlite3_value** argv, F f)
 {
     double d = 0;
     if (IsNull(argv[0])) {
@@ -419,13 +452,22 @@ void Unary(sqlite3_context* ctx, sqlite3_value** argv, F f)
         ResultNumber(ctx, f(d));
 }
 
-void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::floor(d); }); }
-void Ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::ceil(d); }); }
+void Floor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Unary(ctx, argv, [](double d) { return std::floor(d); });
+}
+void Ceil(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Unary(ctx, argv, [](double d) { return std::ceil(d); });
+}
 void Sign(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     Unary(ctx, argv, [](double d) { return d > 0 ? 1.0 : d < 0 ? -1.0 : 0.0; });
 }
-void Sqrt(sqlite3_context* ctx, int, sqlite3_value** argv) { Unary(ctx, argv, [](double d) { return std::sqrt(d); }); }
+void Sqrt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Unary(ctx, argv, [](double d) { return std::sqrt(d); });
+}
 
 void Power(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -482,8 +524,8 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    ResultDate(ctx, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                               now.time().second())));
+    ResultDate(ctx, QDateTime(now.date(),
+                              QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -564,7 +606,10 @@ void Trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultNumber(ctx, std::trunc(nudged) / factor);
 }
 
-bool IsLastDay(const QDate& d) { return d.day() == d.daysInMonth(); }
+bool IsLastDay(const QDate& d)
+{
+    return d.day() == d.daysInMonth();
+}
 
 void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -580,6 +625,31 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
     ResultDate(ctx, QDateTime(d, dt.time()));
+}
+
+void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QDateTime dt;
+    double days = 0;
+    if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], days))
+        return;
+    ResultDate(ctx, dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0))));
+}
+
+void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QDateTime a, b;
+    if (!DateArg(ctx, argv[0], a) || !DateArg(ctx, argv[1], b))
+        return;
+    ResultNumber(ctx, b.secsTo(a) / 86400.0);
 }
 
 void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -614,7 +684,8 @@ void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultNumber(ctx, months);
 }
 
-// --- hashing and errors -----------------------------------------------------------------------------
+// --- hashing and errors
+// -----------------------------------------------------------------------------
 
 void StandardHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -649,7 +720,8 @@ void RaiseApplicationError(sqlite3_context* ctx, int, sqlite3_value** argv)
                              .arg(n));
         return;
     }
-    ResultError(ctx, QStringLiteral("ORA-%1: %2").arg(-n, 5, 10, QLatin1Char('0')).arg(Text(argv[1])));
+    ResultError(ctx,
+                QStringLiteral("ORA-%1: %2").arg(-n, 5, 10, QLatin1Char('0')).arg(Text(argv[1])));
 }
 
 struct Definition
@@ -665,7 +737,9 @@ struct Definition
 QString NumberText(double value)
 {
     if (!std::isfinite(value))
-        return value != value ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
+        return value != value ? QStringLiteral("NaN")
+               : value > 0    ? QStringLiteral("~")
+                              : QStringLiteral("-~");
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
     const int exponent = int(std::floor(std::log10(std::fabs(value))));
@@ -769,7 +843,10 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     else if (minusSuffix)
         out = out.insert(firstNonBlank, money) + (negative ? u'-' : fm ? QChar() : u' ');
     else
-        out.insert(firstNonBlank, (negative ? QStringLiteral("-") : fm ? QString() : QStringLiteral(" ")) + money);
+        out.insert(firstNonBlank, (negative ? QStringLiteral("-")
+                                   : fm     ? QString()
+                                            : QStringLiteral(" ")) +
+                                      money);
     out.remove(QChar());
     return out;
 }
@@ -843,6 +920,8 @@ void Register(sqlite3* db)
         {"TRUNC", 2, Trunc, true},
         {"ADD_MONTHS", 2, AddMonths, true},
         {"LAST_DAY", 1, LastDay, true},
+        {"ORA_DATE_ADD", 2, DateAdd, true},
+        {"ORA_DATE_DIFF", 2, DateDiff, true},
         {"MONTHS_BETWEEN", 2, MonthsBetween, true},
         {"STANDARD_HASH", 1, StandardHash, true},
         {"STANDARD_HASH", 2, StandardHash, true},

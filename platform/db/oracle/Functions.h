@@ -9,7 +9,8 @@ struct sqlite3;
 namespace oracle::functions {
 
 // Registers UPPER, LOWER, NVL, DECODE, LPAD, RPAD, SUBSTR, TO_DATE, TO_CHAR, SYSDATE, TRUNC,
-// STANDARD_HASH, RAISE_APPLICATION_ERROR, ORA_CONCAT (the rewritten ||) and the others.
+// STANDARD_HASH, RAISE_APPLICATION_ERROR, ORA_CONCAT (the rewritten ||), ORA_DATE_ADD and
+// ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
 void Register(sqlite3* db);
 
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.

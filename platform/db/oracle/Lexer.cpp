@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace oracle::sql {
@@ -13,17 +14,28 @@ namespace {
     throw EDatabaseError(message, text);
 }
 
-bool IsIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool IsIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool IsIdentPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
 QChar ClosingOf(QChar open)
 {
     switch (open.unicode()) {
-    case '[': return u']';
-    case '{': return u'}';
-    case '(': return u')';
-    case '<': return u'>';
-    default: return open;
+    case '[':
+        return u']';
+    case '{':
+        return u'}';
+    case '(':
+        return u')';
+    case '<':
+        return u'>';
+    default:
+        return open;
     }
 }
 
@@ -174,11 +186,19 @@ struct Lexer
         t.text = QString(d);
         ++i;
         switch (d.unicode()) {
-        case ',': t.kind = Tok::Comma; return t;
-        case ';': t.kind = Tok::Semicolon; return t;
-        case '.': t.kind = Tok::Dot; return t;
+        case ',':
+            t.kind = Tok::Comma;
+            return t;
+        case ';':
+            t.kind = Tok::Semicolon;
+            return t;
+        case '.':
+            t.kind = Tok::Dot;
+            return t;
         case '(':
-        case ')': t.kind = Tok::Group; return t; // resolved by the caller
+        case ')':
+            t.kind = Tok::Group;
+            return t; // resolved by the caller
         case '=':
         case '<':
         case '>':
@@ -187,7 +207,9 @@ struct Lexer
         case '*':
         case '/':
         case '%':
-        case '@': t.kind = Tok::Op; return t;
+        case '@':
+            t.kind = Tok::Op;
+            return t;
         default:
             if (verbatim) {
                 t.kind = Tok::Raw;
@@ -247,22 +269,40 @@ QString QuoteString(const QString& value)
 
 namespace {
 
+// Words written apart from a parenthesis that follows them (the rest are function calls).
+const QSet<QString>& Spaced()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("FROM"),   QStringLiteral("ON"),        QStringLiteral("IN"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),        QStringLiteral("NOT"),
+        QStringLiteral("WHERE"),  QStringLiteral("SELECT"),    QStringLiteral("EXISTS"),
+        QStringLiteral("AS"),     QStringLiteral("VALUES"),    QStringLiteral("INTO"),
+        QStringLiteral("JOIN"),   QStringLiteral("USING"),     QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),   QStringLiteral("WHEN"),      QStringLiteral("BY"),
+        QStringLiteral("SET"),    QStringLiteral("UNION"),     QStringLiteral("ALL"),
+        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("WITH")};
+    return words;
+}
+
 void RenderInto(const Items& items, QString& out, QStringList* params)
 {
     const Item* prev = nullptr;
     for (const Item& it : items) {
         if (prev) {
+            const bool call = it.kind == Tok::Group && prev->kind == Tok::Ident &&
+                              !Spaced().contains(prev->text.toUpper());
             const bool tight = prev->kind == Tok::Dot || it.kind == Tok::Dot ||
-                               it.kind == Tok::Comma || it.kind == Tok::Semicolon ||
-                               (it.kind == Tok::Group && prev->kind == Tok::Ident);
+                               it.kind == Tok::Comma || it.kind == Tok::Semicolon || call;
             if (!tight)
                 out += u' ';
         }
         switch (it.kind) {
-        case Tok::Ident: out += it.verbatim ? it.text : it.text.toUpper(); break;
+        case Tok::Ident:
+            out += it.verbatim ? it.text : it.text.toUpper();
+            break;
         case Tok::String:
-            out += (!it.verbatim && it.text.isEmpty()) ? QStringLiteral("NULL")
-                                                       : QuoteString(it.text);
+            out +=
+                (!it.verbatim && it.text.isEmpty()) ? QStringLiteral("NULL") : QuoteString(it.text);
             break;
         case Tok::Param:
             if (it.verbatim) {
@@ -278,7 +318,9 @@ void RenderInto(const Items& items, QString& out, QStringList* params)
             RenderInto(it.sub, out, params);
             out += u')';
             break;
-        default: out += it.text; break;
+        default:
+            out += it.text;
+            break;
         }
         prev = &it;
     }

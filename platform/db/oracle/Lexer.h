@@ -9,28 +9,29 @@ namespace oracle::sql {
 
 struct BlockInfo; // result columns of a query block (Translator.h)
 
-enum class Tok {
+enum class Tok
+{
     Ident,       // unquoted word (keywords included)
     QuotedIdent, // "Name" (text holds the whole quoted form)
     String,      // 'text' (text holds the value, quotes removed and unescaped)
     Number,
-    Param,       // :name (text holds the name as written)
-    Op,          // operators: || <= >= <> != = < > + - * / etc.
+    Param, // :name (text holds the name as written)
+    Op,    // operators: || <= >= <> != = < > + - * / etc.
     Comma,
     Semicolon,
     Dot,
-    Group,       // a parenthesised list; the items are in `sub`
-    Raw,         // text emitted unchanged
+    Group, // a parenthesised list; the items are in `sub`
+    Raw,   // text emitted unchanged
 };
 
 struct Item
 {
     Tok kind = Tok::Raw;
     QString text;
-    int pos = 0;               // offset in the source text
-    bool verbatim = false;     // engine text: never upper-cased or rewritten
-    int end = 0;               // offset just past the item in the source text
-    std::vector<Item> sub;     // Group only
+    int pos = 0;                     // offset in the source text
+    bool verbatim = false;           // engine text: never upper-cased or rewritten
+    int end = 0;                     // offset just past the item in the source text
+    std::vector<Item> sub;           // Group only
     std::shared_ptr<BlockInfo> info; // Group holding a query: its result columns
 
     bool Is(Tok k) const { return kind == k; }

@@ -7,19 +7,19 @@ namespace oracle::date {
 
 namespace {
 
-const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char* const kMonthsPt[] = {"JANEIRO", "FEVEREIRO", "MARCO",    "ABRIL",
-                                 "MAIO",    "JUNHO",     "JULHO",    "AGOSTO",
-                                 "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
+const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                               "MAY",       "JUNE",     "JULY",     "AUGUST",
+                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+const char* const kMonthsPt[] = {"JANEIRO",  "FEVEREIRO", "MARCO",    "ABRIL",
+                                 "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                 "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
 const char* const kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
                              "FRIDAY", "SATURDAY", "SUNDAY"};
 
 // Mask elements, longest first.
-const char* const kElements[] = {"HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "DDD",
-                                 "MON",  "DAY",  "YYY",  "YY",   "RR",    "MM",   "DD",   "DY",
-                                 "HH",   "MI",   "SS",   "AM",   "PM",    "FM",   "FX",   "Y",
-                                 "D",    "Q"};
+const char* const kElements[] = {
+    "HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "DDD", "MON", "DAY", "YYY", "YY", "RR",
+    "MM",   "DD",   "DY",   "HH",   "MI",    "SS",   "AM",   "PM",  "FM",  "FX",  "Y",   "D",  "Q"};
 
 struct Element
 {
@@ -81,9 +81,7 @@ int TwoDigitYear(int yy, bool rr)
 
 int MonthFromName(const QString& word)
 {
-    const QString w = word.toUpper()
-                          .replace(u'Ç', u'C')
-                          .left(3);
+    const QString w = word.toUpper().replace(u'Ç', u'C').left(3);
     for (int m = 0; m < 12; ++m) {
         if (QLatin1String(kMonths[m]).left(3) == w || QLatin1String(kMonthsPt[m]).left(3) == w)
             return m + 1;
@@ -91,7 +89,10 @@ int MonthFromName(const QString& word)
     return 0;
 }
 
-bool IsSeparator(QChar c) { return !c.isLetterOrNumber(); }
+bool IsSeparator(QChar c)
+{
+    return !c.isLetterOrNumber();
+}
 
 } // namespace
 
@@ -189,14 +190,15 @@ std::optional<QDateTime> ParseWithMask(const QString& value, const QString& mask
         while (e < n && e - pos < width && value[e].isDigit())
             ++e;
         if (e == pos)
-            return fail("ORA-01858: a non-numeric character was found where a numeric was expected");
+            return fail(
+                "ORA-01858: a non-numeric character was found where a numeric was expected");
         const int digits = e - pos;
         const int number = value.mid(pos, digits).toInt();
         pos = e;
         if (c == QLatin1String("YYYY") || c == QLatin1String("RRRR") || c == QLatin1String("YYY") ||
             c == QLatin1String("Y")) {
-            year = (digits <= 2 && c == QLatin1String("RRRR")) ? TwoDigitYear(number, true)
-                                                                : number;
+            year =
+                (digits <= 2 && c == QLatin1String("RRRR")) ? TwoDigitYear(number, true) : number;
             if (c == QLatin1String("YYY") && digits == 3)
                 year = today.year() / 1000 * 1000 + number;
         } else if (c == QLatin1String("YY") || c == QLatin1String("RR")) {
@@ -318,8 +320,8 @@ QString FormatWithMask(const QDateTime& value, const QString& mask)
         else if (c == QLatin1String("SS"))
             num(t.second(), 2);
         else if (c == QLatin1String("AM") || c == QLatin1String("PM"))
-            out += CaseLike(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"),
-                            el.written);
+            out +=
+                CaseLike(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), el.written);
         else if (c == QLatin1String("A.M.") || c == QLatin1String("P.M."))
             out += CaseLike(t.hour() < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M."),
                             el.written);

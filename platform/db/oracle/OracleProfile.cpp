@@ -29,9 +29,9 @@ constexpr int kCacheLimit = 4096;
 
 [[noreturn]] void FailOn(sqlite3* db, const QString& statement)
 {
-    throw EDatabaseError(Profile::ErrorText(sqlite3_extended_errcode(db),
-                                            QString::fromUtf8(sqlite3_errmsg(db))),
-                         statement);
+    throw EDatabaseError(
+        Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
+        statement);
 }
 
 void Exec(sqlite3* db, const QString& sql)
@@ -129,17 +129,18 @@ void SetRole(sqlite3* db, const QString& clause, const QString& original)
             ++i;
         }
         const auto rows =
-            hasTable ? sql::QueryRows(db,
-                                      QStringLiteral("SELECT SALT, PASSWORD_HASH FROM main.ORA_ROLE "
-                                                     "WHERE ROLE = ?"),
-                                      {role})
-                     : QList<QStringList>{};
+            hasTable
+                ? sql::QueryRows(db,
+                                 QStringLiteral("SELECT SALT, PASSWORD_HASH FROM main.ORA_ROLE "
+                                                "WHERE ROLE = ?"),
+                                 {role})
+                : QList<QStringList>{};
         if (rows.isEmpty())
             fail(QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
         const QString expected = rows[0][1].trimmed();
-        const QString actual =
-            password ? functions::HashHex((rows[0][0] + *password).toUtf8(), QStringLiteral("SHA256"))
-                     : QString();
+        const QString actual = password ? functions::HashHex((rows[0][0] + *password).toUtf8(),
+                                                             QStringLiteral("SHA256"))
+                                        : QString();
         if (!password || expected.compare(actual, Qt::CaseInsensitive) != 0)
             fail(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
     }
@@ -147,7 +148,8 @@ void SetRole(sqlite3* db, const QString& clause, const QString& original)
 
 } // namespace
 
-// --- connection -------------------------------------------------------------------------------------
+// --- connection
+// -------------------------------------------------------------------------------------
 
 void Profile::InstallConnection(sqlite3* db)
 {
@@ -164,8 +166,8 @@ void Profile::InstallConnection(sqlite3* db)
     Exec(db, QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"));
     if (!sql::TableExists(db, "ORA_LOGON"))
         return;
-    const auto rows = sql::QueryRows(
-        db, QStringLiteral("SELECT STATEMENT FROM main.ORA_LOGON ORDER BY SEQ"), {});
+    const auto rows =
+        sql::QueryRows(db, QStringLiteral("SELECT STATEMENT FROM main.ORA_LOGON ORDER BY SEQ"), {});
     for (const QStringList& row : rows)
         if (!row[0].trimmed().isEmpty())
             Exec(db, row[0]);
@@ -236,8 +238,12 @@ ColumnInfo Profile::Describe(sqlite3_stmt* stmt, int column, const Statement& st
     if (sqlite3_data_count(stmt) > column) {
         switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: info.type = ColumnType::Number; return info;
-        case SQLITE_BLOB: info.type = ColumnType::Blob; return info;
+        case SQLITE_FLOAT:
+            info.type = ColumnType::Number;
+            return info;
+        case SQLITE_BLOB:
+            info.type = ColumnType::Blob;
+            return info;
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
             const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
@@ -245,14 +251,16 @@ ColumnInfo Profile::Describe(sqlite3_stmt* stmt, int column, const Statement& st
                                                                            : ColumnType::Text;
             return info;
         }
-        default: break;
+        default:
+            break;
         }
     }
     info.type = ColumnType::Text;
     return info;
 }
 
-// --- values ---------------------------------------------------------------------------------------
+// --- values
+// ---------------------------------------------------------------------------------------
 
 QVariant Profile::ToEngine(const QVariant& value)
 {
@@ -261,7 +269,8 @@ QVariant Profile::ToEngine(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QString:
         return value.toString().isEmpty() ? QVariant() : value;
-    case QMetaType::QChar: return QString(value.toChar());
+    case QMetaType::QChar:
+        return QString(value.toChar());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.isValid() ? QVariant(date::ToEngineText(dt)) : QVariant();
@@ -270,9 +279,12 @@ QVariant Profile::ToEngine(const QVariant& value)
         const QDate d = value.toDate();
         return d.isValid() ? QVariant(date::ToEngineText(QDateTime(d, QTime(0, 0)))) : QVariant();
     }
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Bool: return qlonglong(value.toBool() ? 1 : 0);
-    default: return value;
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return qlonglong(value.toBool() ? 1 : 0);
+    default:
+        return value;
     }
 }
 

@@ -13,7 +13,13 @@ struct sqlite3_stmt;
 // The Oracle profile of the embedded engine: makes the module's Oracle SQL run on SQLite.
 namespace oracle {
 
-enum class ColumnType { Text, Number, DateTime, Blob };
+enum class ColumnType
+{
+    Text,
+    Number,
+    DateTime,
+    Blob
+};
 
 // One SQLite statement produced from the Oracle text.
 struct Statement

@@ -4,6 +4,7 @@
 #include "platform/core/Exception.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace oracle::sql {
 
@@ -12,25 +13,25 @@ namespace {
 const QSet<QString>& Reserved()
 {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),
-        QStringLiteral("AND"),     QStringLiteral("OR"),       QStringLiteral("NOT"),
-        QStringLiteral("IN"),      QStringLiteral("IS"),       QStringLiteral("NULL"),
-        QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),  QStringLiteral("EXISTS"),
-        QStringLiteral("AS"),      QStringLiteral("ON"),       QStringLiteral("JOIN"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("INNER"),
-        QStringLiteral("OUTER"),   QStringLiteral("FULL"),     QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("USING"),    QStringLiteral("GROUP"),
-        QStringLiteral("BY"),      QStringLiteral("HAVING"),   QStringLiteral("ORDER"),
-        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("UNION"),
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),      QStringLiteral("WHERE"),
+        QStringLiteral("AND"),     QStringLiteral("OR"),        QStringLiteral("NOT"),
+        QStringLiteral("IN"),      QStringLiteral("IS"),        QStringLiteral("NULL"),
+        QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),   QStringLiteral("EXISTS"),
+        QStringLiteral("AS"),      QStringLiteral("ON"),        QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),     QStringLiteral("INNER"),
+        QStringLiteral("OUTER"),   QStringLiteral("FULL"),      QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("USING"),     QStringLiteral("GROUP"),
+        QStringLiteral("BY"),      QStringLiteral("HAVING"),    QStringLiteral("ORDER"),
+        QStringLiteral("ASC"),     QStringLiteral("DESC"),      QStringLiteral("UNION"),
         QStringLiteral("ALL"),     QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),
-        QStringLiteral("EXCEPT"),  QStringLiteral("DISTINCT"), QStringLiteral("UNIQUE"),
-        QStringLiteral("CASE"),    QStringLiteral("WHEN"),     QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),    QStringLiteral("END"),      QStringLiteral("SET"),
-        QStringLiteral("VALUES"),  QStringLiteral("INTO"),     QStringLiteral("INSERT"),
-        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),   QStringLiteral("WITH"),
-        QStringLiteral("PRIOR"),   QStringLiteral("CONNECT"),  QStringLiteral("START"),
-        QStringLiteral("ESCAPE"),  QStringLiteral("NULLS"),    QStringLiteral("FOR"),
-        QStringLiteral("ANY"),     QStringLiteral("SOME"),     QStringLiteral("COLLATE"),
+        QStringLiteral("EXCEPT"),  QStringLiteral("DISTINCT"),  QStringLiteral("UNIQUE"),
+        QStringLiteral("CASE"),    QStringLiteral("WHEN"),      QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),    QStringLiteral("END"),       QStringLiteral("SET"),
+        QStringLiteral("VALUES"),  QStringLiteral("INTO"),      QStringLiteral("INSERT"),
+        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),    QStringLiteral("WITH"),
+        QStringLiteral("PRIOR"),   QStringLiteral("CONNECT"),   QStringLiteral("START"),
+        QStringLiteral("ESCAPE"),  QStringLiteral("NULLS"),     QStringLiteral("FOR"),
+        QStringLiteral("ANY"),     QStringLiteral("SOME"),      QStringLiteral("COLLATE"),
     };
     return words;
 }
@@ -44,7 +45,8 @@ bool IsReserved(const Item& it)
 QString PartName(const Item& it)
 {
     if (it.kind == Tok::QuotedIdent)
-        return it.text.mid(1, it.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return it.text.mid(1, it.text.size() - 2)
+            .replace(QLatin1String("\"\""), QLatin1String("\""));
     if (it.kind == Tok::Raw)
         return it.text;
     return it.text.toUpper();
@@ -305,12 +307,24 @@ QString CompactText(const Items& items)
     QString out;
     for (const Item& it : items) {
         switch (it.kind) {
-        case Tok::Ident: out += it.text.toUpper(); break;
-        case Tok::QuotedIdent: out += it.text; break;
-        case Tok::String: out += QuoteString(it.text).toUpper(); break;
-        case Tok::Param: out += u':' + it.text.toUpper(); break;
-        case Tok::Group: out += u'(' + CompactText(it.sub) + u')'; break;
-        default: out += it.text; break;
+        case Tok::Ident:
+            out += it.text.toUpper();
+            break;
+        case Tok::QuotedIdent:
+            out += it.text;
+            break;
+        case Tok::String:
+            out += QuoteString(it.text).toUpper();
+            break;
+        case Tok::Param:
+            out += u':' + it.text.toUpper();
+            break;
+        case Tok::Group:
+            out += u'(' + CompactText(it.sub) + u')';
+            break;
+        default:
+            out += it.text;
+            break;
         }
     }
     return out;
@@ -319,30 +333,32 @@ QString CompactText(const Items& items)
 const QSet<QString>& TextFunctions()
 {
     static const QSet<QString> s = {
-        QStringLiteral("UPPER"),   QStringLiteral("LOWER"),   QStringLiteral("INITCAP"),
-        QStringLiteral("SUBSTR"),  QStringLiteral("LPAD"),    QStringLiteral("RPAD"),
-        QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),   QStringLiteral("RTRIM"),
-        QStringLiteral("REPLACE"), QStringLiteral("CHR"),     QStringLiteral("TO_CHAR"),
-        QStringLiteral("CONCAT"),  QStringLiteral("ORA_CONCAT"), QStringLiteral("STANDARD_HASH"),
-        QStringLiteral("TRANSLATE"), QStringLiteral("RAWTOHEX"), QStringLiteral("HEX")};
+        QStringLiteral("UPPER"),     QStringLiteral("LOWER"),      QStringLiteral("INITCAP"),
+        QStringLiteral("SUBSTR"),    QStringLiteral("LPAD"),       QStringLiteral("RPAD"),
+        QStringLiteral("TRIM"),      QStringLiteral("LTRIM"),      QStringLiteral("RTRIM"),
+        QStringLiteral("REPLACE"),   QStringLiteral("CHR"),        QStringLiteral("TO_CHAR"),
+        QStringLiteral("CONCAT"),    QStringLiteral("ORA_CONCAT"), QStringLiteral("STANDARD_HASH"),
+        QStringLiteral("TRANSLATE"), QStringLiteral("RAWTOHEX"),   QStringLiteral("HEX")};
     return s;
 }
 
 const QSet<QString>& NumberFunctions()
 {
     static const QSet<QString> s = {
-        QStringLiteral("COUNT"),  QStringLiteral("SUM"),   QStringLiteral("AVG"),
-        QStringLiteral("LENGTH"), QStringLiteral("INSTR"), QStringLiteral("TO_NUMBER"),
-        QStringLiteral("MOD"),    QStringLiteral("ABS"),   QStringLiteral("SIGN"),
-        QStringLiteral("FLOOR"),  QStringLiteral("CEIL"),  QStringLiteral("POWER"),
-        QStringLiteral("SQRT"),   QStringLiteral("ASCII"), QStringLiteral("MONTHS_BETWEEN")};
+        QStringLiteral("COUNT"),        QStringLiteral("SUM"),   QStringLiteral("AVG"),
+        QStringLiteral("LENGTH"),       QStringLiteral("INSTR"), QStringLiteral("TO_NUMBER"),
+        QStringLiteral("MOD"),          QStringLiteral("ABS"),   QStringLiteral("SIGN"),
+        QStringLiteral("FLOOR"),        QStringLiteral("CEIL"),  QStringLiteral("POWER"),
+        QStringLiteral("SQRT"),         QStringLiteral("ASCII"), QStringLiteral("MONTHS_BETWEEN"),
+        QStringLiteral("ORA_DATE_DIFF")};
     return s;
 }
 
 const QSet<QString>& DateFunctions()
 {
     static const QSet<QString> s = {QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"),
-                                    QStringLiteral("ADD_MONTHS"), QStringLiteral("LAST_DAY")};
+                                    QStringLiteral("ADD_MONTHS"), QStringLiteral("LAST_DAY"),
+                                    QStringLiteral("ORA_DATE_ADD")};
     return s;
 }
 
@@ -352,8 +368,8 @@ const QSet<QString>& DateFunctions()
 
 struct Translator::Source
 {
-    QString alias;      // upper case (quoted aliases as written)
-    QString engineName; // table
+    QString alias;                   // upper case (quoted aliases as written)
+    QString engineName;              // table
     std::shared_ptr<BlockInfo> info; // subquery
     bool isTable = false;
 };
@@ -409,6 +425,8 @@ Translation Translator::Translate(const QString& oracleSql)
     const Item& first = items.front();
     if (first.IsWord("BEGIN"))
         return TranslateBlock(items);
+    if (first.IsWord("DECLARE"))
+        Unsupported(QStringLiteral("PL/SQL block with a DECLARE section"));
     while (!items.empty() && items.back().kind == Tok::Semicolon)
         items.pop_back();
     if (items.empty())
@@ -425,25 +443,22 @@ Translation Translator::Translate(const QString& oracleSql)
     }
     if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
         word == QLatin1String("DELETE")) {
-        if (word == QLatin1String("INSERT") &&
-            (IsAt(items, 1, "ALL") || IsAt(items, 1, "FIRST")))
+        if (word == QLatin1String("INSERT") && (IsAt(items, 1, "ALL") || IsAt(items, 1, "FIRST")))
             Unsupported(QStringLiteral("multi-table INSERT"));
         result.statements.append(TranslateSql(std::move(items), false));
         return result;
     }
     if (word == QLatin1String("MERGE"))
         Unsupported(QStringLiteral("MERGE statement"));
-    if (word == QLatin1String("DECLARE"))
-        Unsupported(QStringLiteral("PL/SQL block with a DECLARE section"));
     if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") ||
         word == QLatin1String("SAVEPOINT") || word == QLatin1String("SET"))
         Unsupported(QStringLiteral("%1 statement").arg(word));
     static const QSet<QString> ddl = {
-        QStringLiteral("CREATE"), QStringLiteral("ALTER"),  QStringLiteral("DROP"),
-        QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"), QStringLiteral("REVOKE"),
-        QStringLiteral("RENAME"), QStringLiteral("COMMENT"), QStringLiteral("ANALYZE"),
-        QStringLiteral("LOCK"),   QStringLiteral("CALL"),   QStringLiteral("EXPLAIN"),
-        QStringLiteral("EXEC"),   QStringLiteral("EXECUTE")};
+        QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),   QStringLiteral("REVOKE"),
+        QStringLiteral("RENAME"),   QStringLiteral("COMMENT"), QStringLiteral("ANALYZE"),
+        QStringLiteral("LOCK"),     QStringLiteral("CALL"),    QStringLiteral("EXPLAIN"),
+        QStringLiteral("EXEC"),     QStringLiteral("EXECUTE")};
     if (ddl.contains(word))
         Unsupported(QStringLiteral("%1 statement").arg(word));
     Fail(QStringLiteral("ORA-00900: invalid SQL statement"));
@@ -527,16 +542,31 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         }
     }
     MapNames(items);
+    // Oracle divides exactly (7 / 2 is 3.5); the engine would divide integers as integers.
+    for (int i = 1; i < int(items.size()); ++i) {
+        if (items[i].IsOp("/") && !items[i].verbatim && EndsOperand(items[i - 1])) {
+            const int pos = items[i].pos;
+            items.insert(items.begin() + i,
+                         {MakeTok(Tok::Op, QStringLiteral("*"), pos, pos),
+                          MakeTok(Tok::Number, QStringLiteral("1.0"), pos, pos)});
+            i += 2;
+        }
+    }
     std::shared_ptr<BlockInfo> firstInfo;
     const auto blocks = FindBlocks(items);
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
         int end = b->second;
         auto info = DescribeBlock(items, b->first, end);
         RewriteOuterJoin(items, b->first, end);
+        const int from = FindWord(items, b->first, end, "FROM");
+        const auto sources = from < 0 ? std::vector<Source>{}
+                                      : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+        RewriteArithmetic(items, b->first, end, sources);
         if (b == blocks.rend() - 1)
             firstInfo = info;
     }
-    RewriteConcat(items);
+    int head = blocks.empty() ? int(items.size()) : blocks.front().first;
+    RewriteArithmetic(items, 0, head, {});
     if (!topLevel && !IsQuery(items))
         return nullptr;
     return firstInfo;
@@ -604,6 +634,11 @@ void Translator::ReplaceRoutine(Items& items, int begin, int end, const CatalogO
                             "'%1'")
                  .arg(object.name.section(u'.', -1)));
     Item g = MakeGroup(std::move(body), items[begin].pos, items[end - 1].end);
+    if (object.type == QLatin1String("FUNCTION")) {
+        g.info = std::make_shared<BlockInfo>();
+        g.info->types << RoutineType(object);
+        g.info->names << object.name.section(u'.', -1);
+    }
     items.erase(items.begin() + begin, items.begin() + end);
     items.insert(items.begin() + begin, std::move(g));
 }
@@ -626,8 +661,8 @@ void Translator::MapNames(Items& items)
                 it.text = QStringLiteral("DISTINCT");
                 continue;
             }
-            if ((it.IsWord("SYSDATE") || it.IsWord("CURRENT_DATE") ||
-                 it.IsWord("SYSTIMESTAMP") || it.IsWord("CURRENT_TIMESTAMP")) &&
+            if ((it.IsWord("SYSDATE") || it.IsWord("CURRENT_DATE") || it.IsWord("SYSTIMESTAMP") ||
+                 it.IsWord("CURRENT_TIMESTAMP")) &&
                 !beforeGroup) {
                 it.text = QStringLiteral("SYSDATE");
                 items.insert(items.begin() + i + 1, MakeGroup({}, it.pos, it.end));
@@ -640,10 +675,13 @@ void Translator::MapNames(Items& items)
                 const auto parsed = date::ParseLiteral(value);
                 if (!parsed)
                     Fail(QStringLiteral("ORA-01861: literal does not match format string"));
-                Item lit = MakeTok(Tok::String, date::ToEngineText(*parsed), it.pos,
-                                   items[i + 1].end);
-                items.erase(items.begin() + i, items.begin() + i + 2);
-                items.insert(items.begin() + i, std::move(lit));
+                // TO_DATE('...') keeps the value typed as a date.
+                Item call = MakeWord(QStringLiteral("TO_DATE"), it.pos, items[i + 1].end);
+                Item arg = MakeGroup({MakeTok(Tok::String, date::ToEngineText(*parsed))}, it.pos,
+                                     items[i + 1].end);
+                items[i] = std::move(call);
+                items[i + 1] = std::move(arg);
+                ++i;
                 continue;
             }
         }
@@ -750,8 +788,8 @@ std::vector<Translator::Source> Translator::Sources(const Items& items, int from
             ++k;
         if (k < end && (items[k].kind == Tok::QuotedIdent ||
                         (items[k].kind == Tok::Ident && !IsReserved(items[k])))) {
-            src.alias = items[k].kind == Tok::QuotedIdent ? PartName(items[k])
-                                                          : items[k].text.toUpper();
+            src.alias =
+                items[k].kind == Tok::QuotedIdent ? PartName(items[k]) : items[k].text.toUpper();
             ++k;
         }
         sources.push_back(std::move(src));
@@ -793,19 +831,22 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
         switch (a.kind) {
         case Tok::String:
             return a.text.isEmpty() ? std::nullopt : std::optional(ColumnType::Text);
-        case Tok::Number: return ColumnType::Number;
+        case Tok::Number:
+            return ColumnType::Number;
         case Tok::Ident:
             if (a.verbatim || a.IsWord("NULL"))
                 return std::nullopt;
             return ColumnTypeOf({}, PartName(a), sources);
-        case Tok::QuotedIdent: return ColumnTypeOf({}, PartName(a), sources);
+        case Tok::QuotedIdent:
+            return ColumnTypeOf({}, PartName(a), sources);
         case Tok::Group:
             if (a.info)
                 return a.info->types.isEmpty() ? std::nullopt : a.info->types.front();
             if (a.sub.empty() || a.sub[0].verbatim)
                 return std::nullopt;
             return InferType(a.sub, sources);
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     // Column reference Q.C (an engine table name may stand for Q).
@@ -835,7 +876,10 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
         if (it.IsOp("||"))
             return ColumnType::Text;
     for (const Item& it : expr)
-        if (it.IsOp("+") || it.IsOp("-") || it.IsOp("*") || it.IsOp("/"))
+        if (it.IsOp("+") || it.IsOp("-"))
+            return ArithmeticType(expr, sources);
+    for (const Item& it : expr)
+        if (it.IsOp("*") || it.IsOp("/"))
             return ColumnType::Number;
     if (n == 2 && a.kind == Tok::Ident && expr[1].kind == Tok::Group) {
         const QString fn = a.text.toUpper();
@@ -908,9 +952,9 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
         auto& [names, types] = columns[r];
         const Items expr(items.begin() + b, items.begin() + e);
         // '*' and 'Q.*'
-        const bool star = expr.back().IsOp("*") &&
-                          (expr.size() == 1 ||
-                           (expr.size() >= 3 && expr[expr.size() - 2].kind == Tok::Dot));
+        const bool star =
+            expr.back().IsOp("*") &&
+            (expr.size() == 1 || (expr.size() >= 3 && expr[expr.size() - 2].kind == Tok::Dot));
         if (star) {
             const QString qualifier =
                 expr.size() == 1 ? QString() : PartName(expr[expr.size() - 3]).section(u'.', -1);
@@ -941,18 +985,18 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
         QString alias;
         const Item& last = items[e - 1];
         if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
-            (last.kind == Tok::QuotedIdent || (last.kind == Tok::Ident && !IsReserved(last) &&
-                                               !last.verbatim))) {
+            (last.kind == Tok::QuotedIdent ||
+             (last.kind == Tok::Ident && !IsReserved(last) && !last.verbatim))) {
             alias = PartName(last);
             exprEnd = e - 1;
             if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
                 --exprEnd;
         }
         const Items body(items.begin() + b, items.begin() + exprEnd);
-        const bool plainColumn =
-            (body.size() == 1 && (body[0].kind == Tok::Ident || body[0].kind == Tok::QuotedIdent)) ||
-            (body.size() == 3 && IsNamePart(body[0]) && body[1].kind == Tok::Dot &&
-             IsNamePart(body[2]));
+        const bool plainColumn = (body.size() == 1 && (body[0].kind == Tok::Ident ||
+                                                       body[0].kind == Tok::QuotedIdent)) ||
+                                 (body.size() == 3 && IsNamePart(body[0]) &&
+                                  body[1].kind == Tok::Dot && IsNamePart(body[2]));
         QString name = alias;
         if (name.isEmpty()) {
             if (plainColumn) {
@@ -961,9 +1005,8 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
                 name = OracleName(body);
                 QString quoted = name;
                 quoted.replace(u'"', QLatin1String("\"\""));
-                items.insert(items.begin() + e,
-                             MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"', items[e - 1].end,
-                                     items[e - 1].end));
+                items.insert(items.begin() + e, MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"',
+                                                        items[e - 1].end, items[e - 1].end));
                 ++end;
             }
         }
@@ -1122,67 +1165,151 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
     end += int(joined.size()) - removed;
 }
 
-// --- || ------------------------------------------------------------------------------------------
+// --- ||, and + / - on dates -----------------------------------------------------------------
 
-void Translator::RewriteConcat(Items& items)
+namespace {
+
+struct Term
 {
-    for (int i = 0; i < int(items.size()); ++i) {
-        if (!items[i].IsOp("||"))
+    QString op; // operator in front of the term (empty for the first)
+    int b;
+    int e;
+};
+
+// Terms of the additive expression (+, -, ||) that holds the binary operator at `i`; `end`
+// receives the index just past it.
+std::vector<Term> AdditiveTerms(const Items& items, int i, int& start, int& end)
+{
+    int s = TermStartBackward(items, i - 1);
+    while (s - 2 >= 0 &&
+           (items[s - 1].IsOp("+") || items[s - 1].IsOp("-") || items[s - 1].IsOp("||")) &&
+           EndsOperand(items[s - 2]))
+        s = TermStartBackward(items, s - 2);
+    std::vector<Term> terms;
+    int k = s;
+    QString op;
+    for (;;) {
+        const int e = TermEndForward(items, k);
+        if (e <= k)
+            return {};
+        terms.push_back({op, k, e});
+        if (e + 1 < int(items.size()) &&
+            (items[e].IsOp("||") || items[e].IsOp("+") || items[e].IsOp("-"))) {
+            op = items[e].text;
+            k = e + 1;
             continue;
-        if (i == 0 || !EndsOperand(items[i - 1]))
-            Fail(QStringLiteral("ORA-00936: missing expression"));
-        // Start of the additive expression holding this operator.
-        int s = TermStartBackward(items, i - 1);
-        while (s - 2 >= 0 &&
-               (items[s - 1].IsOp("+") || items[s - 1].IsOp("-") || items[s - 1].IsOp("||")) &&
-               EndsOperand(items[s - 2]))
-            s = TermStartBackward(items, s - 2);
-        // Terms and operators from there on.
-        struct Term
-        {
-            QString op;
-            int b;
-            int e;
-        };
-        std::vector<Term> terms;
-        int k = s;
-        QString op;
-        for (;;) {
-            const int e = TermEndForward(items, k);
-            if (e <= k)
+        }
+        k = e;
+        break;
+    }
+    start = s;
+    end = k;
+    return terms;
+}
+
+Items Call(const char* function, std::initializer_list<const Items*> args)
+{
+    Items inner;
+    for (const Items* a : args) {
+        if (!inner.empty())
+            inner.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+        inner.insert(inner.end(), a->begin(), a->end());
+    }
+    return Items{MakeWord(QLatin1String(function)), MakeGroup(std::move(inner))};
+}
+
+} // namespace
+
+std::optional<ColumnType> Translator::ArithmeticType(const Items& expr,
+                                                     const std::vector<Source>& sources)
+{
+    std::optional<ColumnType> acc;
+    for (int i = 0; i < int(expr.size()); ++i) {
+        if (!(expr[i].IsOp("+") || expr[i].IsOp("-")) || i == 0 || !EndsOperand(expr[i - 1]))
+            continue;
+        int start = 0, end = 0;
+        const auto terms = AdditiveTerms(expr, i, start, end);
+        if (terms.empty() || start != 0 || end != int(expr.size()))
+            return ColumnType::Number;
+        for (const Term& t : terms) {
+            const auto type = InferType(Items(expr.begin() + t.b, expr.begin() + t.e), sources);
+            if (t.op.isEmpty())
+                acc = type;
+            else if (acc == ColumnType::DateTime && type == ColumnType::DateTime)
+                acc = t.op == QLatin1String("-") ? ColumnType::Number : ColumnType::DateTime;
+            else if (acc == ColumnType::DateTime || type == ColumnType::DateTime)
+                acc = ColumnType::DateTime;
+            else
+                acc = ColumnType::Number;
+        }
+        return acc;
+    }
+    return ColumnType::Number;
+}
+
+void Translator::RewriteArithmetic(Items& items, int begin, int& end,
+                                   const std::vector<Source>& sources)
+{
+    for (int i = begin; i < end; ++i) {
+        const Item& it = items[i];
+        const bool concat = it.IsOp("||");
+        if (!concat && !it.IsOp("+") && !it.IsOp("-"))
+            continue;
+        if (i == begin || !EndsOperand(items[i - 1])) {
+            if (concat)
                 Fail(QStringLiteral("ORA-00936: missing expression"));
-            terms.push_back({op, k, e});
-            if (e < int(items.size()) &&
-                (items[e].IsOp("||") || items[e].IsOp("+") || items[e].IsOp("-"))) {
-                op = items[e].text;
-                k = e + 1;
-                if (k >= int(items.size()))
-                    Fail(QStringLiteral("ORA-00936: missing expression"));
-                continue;
-            }
-            k = e;
-            break;
+            continue; // a sign
+        }
+        int s = 0, k = 0;
+        const std::vector<Term> terms = AdditiveTerms(items, i, s, k);
+        if (terms.empty())
+            Fail(QStringLiteral("ORA-00936: missing expression"));
+        std::vector<std::optional<ColumnType>> types;
+        bool rewrite = false;
+        for (const Term& t : terms) {
+            types.push_back(InferType(Items(items.begin() + t.b, items.begin() + t.e), sources));
+            rewrite =
+                rewrite || t.op == QLatin1String("||") || types.back() == ColumnType::DateTime;
+        }
+        if (!rewrite) {
+            i = k - 1;
+            continue;
         }
         Items acc(items.begin() + terms[0].b, items.begin() + terms[0].e);
+        std::optional<ColumnType> accType = types[0];
         bool accIsConcat = false;
         for (size_t t = 1; t < terms.size(); ++t) {
-            const Items term(items.begin() + terms[t].b, items.begin() + terms[t].e);
-            if (terms[t].op == QLatin1String("||")) {
+            Items term(items.begin() + terms[t].b, items.begin() + terms[t].e);
+            const QString& op = terms[t].op;
+            const auto termType = types[t];
+            if (op == QLatin1String("||")) {
                 if (accIsConcat) {
                     Items& args = acc[1].sub;
                     args.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
                     args.insert(args.end(), term.begin(), term.end());
                 } else {
-                    Items args = std::move(acc);
-                    args.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
-                    args.insert(args.end(), term.begin(), term.end());
-                    acc = Items{MakeWord(QStringLiteral("ORA_CONCAT")), MakeGroup(std::move(args))};
+                    acc = Call("ORA_CONCAT", {&acc, &term});
                     accIsConcat = true;
                 }
+                accType = ColumnType::Text;
+                continue;
+            }
+            accIsConcat = false;
+            if (accType == ColumnType::DateTime && termType == ColumnType::DateTime &&
+                op == QLatin1String("-")) {
+                acc = Call("ORA_DATE_DIFF", {&acc, &term});
+                accType = ColumnType::Number;
+            } else if (accType == ColumnType::DateTime) {
+                if (op == QLatin1String("-"))
+                    term = Items{MakeTok(Tok::Op, QStringLiteral("-")), MakeGroup(std::move(term))};
+                acc = Call("ORA_DATE_ADD", {&acc, &term});
+            } else if (termType == ColumnType::DateTime && op == QLatin1String("+")) {
+                acc = Call("ORA_DATE_ADD", {&term, &acc});
+                accType = ColumnType::DateTime;
             } else {
-                acc.push_back(MakeTok(Tok::Op, terms[t].op));
+                acc.push_back(MakeTok(Tok::Op, op));
                 acc.insert(acc.end(), term.begin(), term.end());
-                accIsConcat = false;
+                accType = ColumnType::Number;
             }
         }
         const int pos = items[s].pos;
@@ -1194,8 +1321,44 @@ void Translator::RewriteConcat(Items& items)
             }
         items.erase(items.begin() + s, items.begin() + k);
         items.insert(items.begin() + s, acc.begin(), acc.end());
+        end += int(acc.size()) - (k - s);
         i = s;
     }
+}
+
+std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
+{
+    if (const auto known = m_cat.RoutineType(object))
+        return *known;
+    std::optional<ColumnType> type;
+    const QString text = m_text;
+    try {
+        // The body read as a query of its own, the arguments unknown.
+        std::function<void(Items&)> prepare = [&](Items& list) {
+            for (Item& it : list) {
+                it.verbatim = false;
+                if (it.kind == Tok::Param)
+                    it = MakeWord(QStringLiteral("NULL"));
+                prepare(it.sub);
+            }
+        };
+        Items body = m_cat.Body(object);
+        prepare(body);
+        m_text = object.body;
+        if (body.size() == 1 && body[0].kind == Tok::Group && IsQuery(body[0].sub)) {
+            const auto info = ProcessLevel(body[0].sub);
+            if (info && !info->types.isEmpty())
+                type = info->types.front();
+        } else {
+            ProcessLevel(body, true);
+            type = InferType(body, {});
+        }
+    } catch (const EDatabaseError&) {
+        type.reset();
+    }
+    m_text = text;
+    m_cat.SetRoutineType(object, type);
+    return type;
 }
 
 // --- DML -----------------------------------------------------------------------------------------
@@ -1217,9 +1380,8 @@ void Translator::FixDml(Items& items)
     // Table name, then an alias that the engine wants after AS.
     if (k < int(items.size()) && IsNamePart(items[k])) {
         k = PrimaryEndForward(items, k);
-        if (k < int(items.size()) &&
-            (items[k].kind == Tok::QuotedIdent ||
-             (items[k].kind == Tok::Ident && !IsReserved(items[k]))))
+        if (k < int(items.size()) && (items[k].kind == Tok::QuotedIdent ||
+                                      (items[k].kind == Tok::Ident && !IsReserved(items[k]))))
             items.insert(items.begin() + k, MakeWord(QStringLiteral("AS")));
     }
     if (!isUpdate)
@@ -1253,12 +1415,12 @@ Translation Translator::TranslateBlock(Items& items)
         --last; // END label
     if (last < 1 || !items[last].IsWord("END"))
         Fail(PlsError(m_text.size(), QStringLiteral("PLS-00103: Encountered the symbol "
-                                                     "\"end-of-file\" when expecting one of the "
-                                                     "following: end")));
+                                                    "\"end-of-file\" when expecting one of the "
+                                                    "following: end")));
     Items body(items.begin() + 1, items.begin() + last);
-    static const char* const plsql[] = {"DECLARE", "IF",    "LOOP",  "WHILE",   "FOR",
-                                        "EXCEPTION", "BEGIN", "RETURN", "EXIT", "GOTO",
-                                        "RAISE",   "OPEN",  "FETCH", "CLOSE",  "EXECUTE"};
+    static const char* const plsql[] = {"DECLARE",   "IF",    "LOOP",   "WHILE", "FOR",
+                                        "EXCEPTION", "BEGIN", "RETURN", "EXIT",  "GOTO",
+                                        "RAISE",     "OPEN",  "FETCH",  "CLOSE", "EXECUTE"};
     std::vector<Items> pieces = SplitBy(body, 0, int(body.size()), Tok::Semicolon);
     for (const Items& piece : pieces) {
         if (piece.empty())
@@ -1290,8 +1452,9 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
 {
     const Item& first = piece[0];
     if (!IsNamePart(first) || IsReserved(first))
-        Fail(PlsError(first.pos, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
-                                     .arg(first.text.toUpper())));
+        Fail(PlsError(
+            first.pos,
+            QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(first.text.toUpper())));
     QStringList parts{PartName(first)};
     int j = 1;
     while (j + 1 < int(piece.size()) && piece[j].kind == Tok::Dot && IsNamePart(piece[j + 1])) {
@@ -1300,9 +1463,9 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     }
     const Item* group = j < int(piece.size()) && piece[j].kind == Tok::Group ? &piece[j] : nullptr;
     if (j + (group ? 1 : 0) != int(piece.size()))
-        Fail(PlsError(piece[j].pos, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
-                                        .arg(piece[j].text.isEmpty() ? QStringLiteral("(")
-                                                                     : piece[j].text)));
+        Fail(PlsError(piece[j].pos,
+                      QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
+                          .arg(piece[j].text.isEmpty() ? QStringLiteral("(") : piece[j].text)));
     if (parts.size() == 1 && parts[0] == QLatin1String("RAISE_APPLICATION_ERROR")) {
         Items select{MakeWord(QStringLiteral("SELECT"), first.pos, first.pos)};
         select.insert(select.end(), piece.begin(), piece.end());
@@ -1313,18 +1476,19 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     if (parts.size() == 3)
         proc = m_cat.Find(parts[0], parts[1] + u'.' + parts[2]);
     else if (parts.size() == 2)
-        proc = m_cat.IsOwner(parts[0]) ? m_cat.Find(parts[0], parts[1])
-                                       : m_cat.FindUnique(parts.join(u'.'),
-                                                          QStringLiteral("PROCEDURE"));
+        proc = m_cat.IsOwner(parts[0])
+                   ? m_cat.Find(parts[0], parts[1])
+                   : m_cat.FindUnique(parts.join(u'.'), QStringLiteral("PROCEDURE"));
     else if (parts.size() == 1)
         proc = m_cat.FindUnique(parts[0], QStringLiteral("PROCEDURE"));
     if (!proc)
-        Fail(PlsError(first.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared")
-                                     .arg(parts.join(u'.'))));
+        Fail(PlsError(
+            first.pos,
+            QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(parts.join(u'.'))));
     if (proc->type != QLatin1String("PROCEDURE"))
-        Fail(PlsError(first.pos,
-                      QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
-                          .arg(parts.last())));
+        Fail(
+            PlsError(first.pos, QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
+                                    .arg(parts.last())));
     std::vector<Items> args;
     if (group) {
         args = SplitArgs(group->sub);

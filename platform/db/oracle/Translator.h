@@ -52,6 +52,10 @@ public:
     Items Body(const CatalogObject& object) const;
     std::vector<Items> BodyStatements(const CatalogObject& object) const;
 
+    // Result type of a function body, once worked out.
+    std::optional<std::optional<ColumnType>> RoutineType(const CatalogObject& object) const;
+    void SetRoutineType(const CatalogObject& object, std::optional<ColumnType> type) const;
+
 private:
     sqlite3* m_db;
     QSet<QString> m_owners;
@@ -60,6 +64,7 @@ private:
     mutable QHash<QString, TableShape> m_tables;
     mutable QHash<QString, Items> m_bodies;
     mutable QHash<QString, std::vector<Items>> m_bodyStatements;
+    mutable QHash<QString, std::optional<ColumnType>> m_routineTypes;
 };
 
 // Oracle type of a declared column type ("VARCHAR2(60)", "NUMBER(15,2)", "DATE" ...).
@@ -88,7 +93,9 @@ private:
     std::vector<std::pair<int, int>> FindBlocks(const Items& items);
     std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
     void RewriteOuterJoin(Items& items, int begin, int& end);
-    void RewriteConcat(Items& items);
+    void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
+    std::optional<ColumnType> RoutineType(const CatalogObject& object);
     void FixDml(Items& items);
     void CheckSupported(const Items& items, bool inBlock);
 

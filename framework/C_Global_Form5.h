@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/TForm.h"
+#include "platform/ui/ToolBarTemplate.h"
+
+class QFrame;
+class QToolBar;
+class QVBoxLayout;
+class TSpeedButton;
+
+// The bare layout of the simple screens: the white toolbar strip across the top of a fixed-size
+// window. Content goes into ClientLayout() under the strip.
+class TF_Global_Form5 : public TForm
+{
+    Q_OBJECT
+public:
+    enum TFormBorderStyle { bsSingle, bsSizeable };
+
+    static constexpr int kClientWidth = 398;
+    static constexpr int kClientHeight = 210;
+
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Panel_Separator_1 = nullptr;
+    ui::TBevel* Bevel_Panel = nullptr;
+
+    // Single: the window keeps its size (changing the client size keeps it fixed); sizeable: the
+    // user may resize it.
+    void SetBorderStyle(TFormBorderStyle style);
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    // Client size that also holds for a single border.
+    void SetClientSize(int width, int height);
+
+    // The form's font colour (the colour of its texts and of the controls' texts).
+    void SetFontColor(const QColor& color);
+    QColor FontColor() const;
+
+    // The vertical layout whose first item is the toolbar strip.
+    QVBoxLayout* ClientLayout() const;
+
+    void retranslateUi() override;
+
+protected:
+    // Appends a button to ToolBar1 after the ones already there.
+    TSpeedButton* AddToolButton(TSpeedButton* button) { return m_toolBar.AddButton(button); }
+    TSpeedButton* AddToolButton(const QString& objectName, const QString& caption, ui::TGlyph glyph,
+                                const QString& hint = {}, bool showHint = true)
+    {
+        return m_toolBar.AddButton(objectName, caption, glyph, hint, showHint);
+    }
+
+private:
+    ui::TToolBarTemplate m_toolBar;
+    TFormBorderStyle m_borderStyle = bsSingle;
+};

@@ -1,0 +1,6 @@
+#include "framework/TMemo.h"
+
+TCustomMemo::TCustomMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
