@@ -37,8 +37,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 void TF_Single_Form5::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
-    if (!B_Sair)
-        return;
     B_Sair->SetCaption(tr("&Sair"));
     B_Sair->SetHint(tr("Fechar a tela"));
     Sair1->setText(tr("&Sair"));

@@ -135,19 +135,30 @@ MODULE_EXPORT int Ex_F_SituacaoTributariaPisCofins(void*, unsigned char modal)
         if (!DataModule_Library)
             throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
         TApplication& app = Application();
-        std::unique_ptr<TF_SituacaoTributariaPisCofins> screen(app.CreateForm<TF_SituacaoTributariaPisCofins>());
-        F_SituacaoTributariaPisCofins = screen.get();
+        auto* screen = app.CreateForm<TF_SituacaoTributariaPisCofins>();
+        F_SituacaoTributariaPisCofins = screen;
+        // A modal screen, or one that never got shown, is freed on the way out.
+        struct FreeUnlessKept
+        {
+            TForm* form;
+            ~FreeUnlessKept()
+            {
+                if (form)
+                    form->Free();
+            }
+        } owner{screen};
         const TDateTime server = DataHoraServidor();
         const TDateTime local = datetime::Now();
         if (!modal) {
-            screen.release()->show();
+            owner.form = nullptr;
+            app.Show(screen);
             return;
         }
         if (server - 0.125 > local || server + 0.125 < local)
             MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                        mtWarning, mbOK);
         else
-            app.ShowModal(screen.get());
+            app.ShowModal(screen);
     });
 }
 

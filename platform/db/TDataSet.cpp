@@ -91,7 +91,6 @@ void TDataSet::Open()
         m_fields.push_back(std::make_unique<TField>(this, i, name, defs[i].type));
     }
     m_rows.clear();
-    m_rows.reserve(64);
     m_deleted.clear();
     m_changeOrder.clear();
     m_blobModified = QList<bool>(FieldCount(), false);

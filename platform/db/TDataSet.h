@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <vector>
 
 class TDataSource;
@@ -145,7 +146,7 @@ private:
     int indexOfBookmark(TBookmark bookmark) const;
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<Row> m_rows;
+    std::deque<Row> m_rows; // grows without moving the rows already read
     struct DeletedRow
     {
         Row row;

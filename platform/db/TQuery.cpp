@@ -251,9 +251,9 @@ bool TQuery::FetchRow(QList<Variant>& values)
         if (!m_embeddedCursor->Step())
             return false;
         const int columns = static_cast<int>(m_columnTypes.size());
-        values.resize(columns);
+        values.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            values[i] = m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
+            values.append(m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i])));
         return true;
     }
     if (!m_cursor)

@@ -135,6 +135,7 @@ TEST_F(FunctionsTest, ValuesAsOracleGivesThem)
         {"TO_CHAR(42)", "42"},
         {"TO_CHAR(0.25)", ".25"},
         {"7 / 2", 3.5},
+        {"(1 ^= 2) + (1 != 1)", 1},
         {"(1 + 2) / 4 * 2", 1.5},
         {"TRUNC(15.79)", 15},
         {"TRUNC(15.79, 1)", 15.7},

@@ -284,6 +284,10 @@ TEST_F(TranslationTest, OuterJoinMarkerBecomesLeftJoin)
         db.Run(kMainStatement + QStringLiteral("/* Clausula WHERE */\nWHERE \n  \"OPERACAO\" = 'O' "
                                                "\nAND  \"CODIGO_TIPO_TRIBUTACAO\" = 3 "));
     EXPECT_EQ(CodesAndReverse(filtered, 0, 2), (QStringList{"98:3", "99:3"}));
+    // Computed numbers compare as numbers with a quoted value, as the lookup search writes it.
+    const Result quoted =
+        db.Run(kMainStatement + QStringLiteral("WHERE \"DEDUZ_ICMS_BASE_PIS\" = '1'"));
+    EXPECT_EQ(CodesAndReverse(quoted, 0, 9), (QStringList{"50:1"}));
 }
 
 TEST_F(TranslationTest, OuterJoinMarkerOutsideItsFormFails)
@@ -504,6 +508,31 @@ TEST_F(TranslationTest, ResultColumnsAreDescribedAsOracleDoes)
         "select i.data, trunc(i.data) from valmo_fis.inconsistencia_contabilizacao i"));
     EXPECT_EQ(dates.Value(0, 0).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(8, 30)));
     EXPECT_EQ(dates.Value(0, 1).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+}
+
+TEST_F(TranslationTest, NullsSortAsInOracle)
+{
+    struct Case
+    {
+        const char* order;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"CODIGO_TIPO_TRIBUTACAO, CODIGO_SITUACAO_PIS_COFINS", {"01", "50", "99", "98"}},
+        {"CODIGO_TIPO_TRIBUTACAO DESC, CODIGO_SITUACAO_PIS_COFINS DESC", {"98", "99", "50", "01"}},
+        {"CODIGO_TIPO_TRIBUTACAO NULLS FIRST, 1", {"98", "01", "50", "99"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const Result r =
+            db.Run(QStringLiteral("SELECT CODIGO_SITUACAO_PIS_COFINS FROM "
+                                  "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ORDER BY ") +
+                   QString::fromUtf8(c.order));
+        QStringList codes;
+        for (const QVariantList& row : r.rows)
+            codes << row[0].toString();
+        EXPECT_EQ(codes, c.expected);
+    }
 }
 
 TEST_F(TranslationTest, DateArithmeticCountsDays)

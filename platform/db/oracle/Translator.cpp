@@ -525,6 +525,8 @@ void Translator::CheckSupported(const Items& items, bool inBlock)
         if ((it.IsWord("PIVOT") || it.IsWord("UNPIVOT")) && i + 1 < int(items.size()) &&
             items[i + 1].kind == Tok::Group)
             Unsupported(it.text.toUpper());
+        if (it.IsWord("FETCH") && (IsAt(items, i + 1, "FIRST") || IsAt(items, i + 1, "NEXT")))
+            Unsupported(QStringLiteral("FETCH FIRST/NEXT (row limiting)"));
         if (it.IsWord("RETURNING"))
             Unsupported(QStringLiteral("RETURNING clause"));
         if (it.IsWord("MERGE") && i == 0)
@@ -567,6 +569,7 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
     }
     int head = blocks.empty() ? int(items.size()) : blocks.front().first;
     RewriteArithmetic(items, 0, head, {});
+    OrderNullsAsOracle(items);
     if (!topLevel && !IsQuery(items))
         return nullptr;
     return firstInfo;
@@ -649,6 +652,10 @@ void Translator::MapNames(Items& items)
         Item& it = items[i];
         if (it.verbatim)
             continue;
+        if (it.IsOp("^=")) {
+            it.text = QStringLiteral("<>");
+            continue;
+        }
         const bool afterDot = i > 0 && items[i - 1].kind == Tok::Dot;
         const bool beforeDot = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Dot;
         const bool beforeGroup = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Group;
@@ -1010,8 +1017,24 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
                 ++end;
             }
         }
+        const auto type = InferType(body, sources);
         names << name;
-        types << InferType(body, sources);
+        types << type;
+        if (type == ColumnType::Number && !plainColumn &&
+            !(body.size() == 1 && body[0].kind == Tok::Number)) {
+            // A computed number gets the numeric affinity of a NUMBER column, so that an outer
+            // filter comparing it with '5' compares numbers as Oracle does.
+            Items inner = body;
+            int innerEnd = int(inner.size());
+            RewriteArithmetic(inner, 0, innerEnd, sources);
+            inner.push_back(MakeWord(QStringLiteral("AS")));
+            inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
+            Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
+            items.erase(items.begin() + b, items.begin() + exprEnd);
+            items.insert(items.begin() + b,
+                         {MakeWord(QStringLiteral("CAST"), cast.pos, cast.end), cast});
+            end += 2 - int(body.size());
+        }
     }
     for (auto& [names, types] : columns) {
         info->names << names;
@@ -1359,6 +1382,44 @@ std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
     m_text = text;
     m_cat.SetRoutineType(object, type);
     return type;
+}
+
+// --- ORDER BY ------------------------------------------------------------------------------------
+
+void Translator::OrderNullsAsOracle(Items& items)
+{
+    for (int i = 0; i + 1 < int(items.size()); ++i) {
+        if (!items[i].IsWord("ORDER") || !items[i + 1].IsWord("BY"))
+            continue;
+        const int start = i + 2;
+        int end = start;
+        while (end < int(items.size()) && !items[end].IsWord("LIMIT") &&
+               !items[end].IsWord("OFFSET") && items[end].kind != Tok::Semicolon)
+            ++end;
+        // Oracle sorts nulls last going up and first going down; the engine the other way.
+        std::vector<int> itemEnds;
+        for (int k = start; k <= end; ++k)
+            if (k == end || items[k].kind == Tok::Comma)
+                itemEnds.push_back(k);
+        int itemStart = start;
+        std::vector<std::pair<int, bool>> inserts;
+        for (int itemEnd : itemEnds) {
+            bool explicitNulls = false;
+            for (int k = itemStart; k < itemEnd; ++k)
+                explicitNulls = explicitNulls || items[k].IsWord("NULLS");
+            if (itemEnd > itemStart && !explicitNulls)
+                inserts.emplace_back(itemEnd, items[itemEnd - 1].IsWord("DESC"));
+            itemStart = itemEnd + 1;
+        }
+        for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) {
+            const int pos = items[it->first - 1].end;
+            items.insert(items.begin() + it->first,
+                         {MakeWord(QStringLiteral("NULLS"), pos, pos),
+                          MakeWord(it->second ? QStringLiteral("FIRST") : QStringLiteral("LAST"),
+                                   pos, pos)});
+        }
+        i = end + 2 * int(inserts.size());
+    }
 }
 
 // --- DML -----------------------------------------------------------------------------------------

@@ -96,6 +96,7 @@ private:
     void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
     std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
     std::optional<ColumnType> RoutineType(const CatalogObject& object);
+    void OrderNullsAsOracle(Items& items);
     void FixDml(Items& items);
     void CheckSupported(const Items& items, bool inBlock);
 

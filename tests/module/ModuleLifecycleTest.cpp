@@ -1,0 +1,243 @@
+// The module as the host sees it: its shared library loaded with dlopen, driven through its
+// exported entry points, on a freshly seeded embedded database.
+#include "../support/ErpTestDatabase.h"
+#include "../support/PersonAtScreen.h"
+#include "host/HostSession.h"
+#include "host/ModuleLoader.h"
+#include "platform/core/Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the host saw of the next modal window.
+struct Seen
+{
+    QString objectName;
+    QString text; // a message box's text
+};
+
+void answerNextModal(Seen& seen)
+{
+    OnNextModal([&seen](QWidget* modal) {
+        seen.objectName = modal->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            modal->close();
+        }
+    });
+}
+
+QString yesButtonText()
+{
+    return QCoreApplication::translate("QPlatformTheme", "&Yes");
+}
+
+qint64 residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4;
+}
+
+class ModuleLifecycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("VALMO_SETTINGS", erp.dir->filePath(QStringLiteral("valmo.ini")).toUtf8());
+        qputenv("VALMO_SECRETS", erp.dir->filePath(QStringLiteral("secrets")).toUtf8());
+        qputenv("VALMO_SERVER_NAME", erp.path.toUtf8());
+        settings::StoreSecret(QStringLiteral("ROLE PASSWORD"), erp.rolePassword);
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        host.reset();
+        for (const char* name : {"VALMO_SETTINGS", "VALMO_SECRETS", "VALMO_SERVER_NAME", "VALMO_DEFAULT_COMPANY"})
+            qunsetenv(name);
+    }
+
+    void startHost(const QString& language = QStringLiteral("1"), const QString& company = QStringLiteral("1"))
+    {
+        host = std::make_unique<HostSession>(HostSession::Options{erp.path, QStringLiteral("DEMO"), language, company});
+        host->Open();
+        host->WriteSessionRows();
+    }
+    void load()
+    {
+        loader = std::make_unique<ModuleLoader>(QStringLiteral(MODULE_PATH));
+        loader->Load();
+    }
+    int sessionRows()
+    {
+        return RunSql(QStringLiteral("select count(*) from valmo.valmo_session where name like '*BDE*%'"), QStringLiteral("HOST")).toInt();
+    }
+    void setServerClock(int offsetSeconds)
+    {
+        RunSql(QStringLiteral("DELETE FROM ORA_SERVER_CLOCK"), QStringLiteral("HOST"));
+        RunSql(QStringLiteral("INSERT INTO ORA_SERVER_CLOCK(OFFSET_SECONDS) VALUES (%1)").arg(offsetSeconds), QStringLiteral("HOST"));
+    }
+
+    ErpTestDatabase erp;
+    std::unique_ptr<HostSession> host;
+    std::unique_ptr<ModuleLoader> loader;
+};
+
+TEST_F(ModuleLifecycleTest, DBSyncTakesOverTheSessionRowsAndSetsTheLanguage)
+{
+    struct Case
+    {
+        QString language;
+        QString yes; // Qt's own button text in that language
+    };
+    const QList<Case> cases = {{QStringLiteral("3"), QStringLiteral("&Yes")},
+                               {QStringLiteral("2"), QStringLiteral("&Sí")},
+                               {QStringLiteral("1"), QStringLiteral("&Sim")},
+                               {QStringLiteral("inglês"), QStringLiteral("&Sim")},
+                               {QString(), QStringLiteral("&Sim")}};
+    for (const Case& c : cases) {
+        startHost(c.language);
+        load();
+        ASSERT_EQ(sessionRows(), 4);
+        loader->DBSync(host->Handle());
+        EXPECT_EQ(sessionRows(), 0) << c.language.toStdString();
+        EXPECT_EQ(yesButtonText(), c.yes) << c.language.toStdString();
+        loader->LibExit();
+        loader.reset();
+        host.reset();
+    }
+}
+
+TEST_F(ModuleLifecycleTest, ASecondDBSyncFindsNoRowsAndFallsBackToPortuguese)
+{
+    startHost(QStringLiteral("3"));
+    load();
+    loader->DBSync(host->Handle());
+    EXPECT_EQ(yesButtonText(), QStringLiteral("&Yes"));
+    loader->DBSync(host->Handle());
+    EXPECT_EQ(yesButtonText(), QStringLiteral("&Sim"));
+    // The host's connection is still its own and open.
+    EXPECT_TRUE(host->Database().Connected());
+    EXPECT_EQ(RunSql(QStringLiteral("SELECT DUMMY FROM DUAL"), QStringLiteral("HOST")).toString(), QStringLiteral("X"));
+    loader->LibExit();
+}
+
+TEST_F(ModuleLifecycleTest, ModalScreenOpensOnlyWhenTheClocksAgreeWithinThreeHours)
+{
+    struct Case
+    {
+        int offsetSeconds;
+        bool opens;
+    };
+    const int minute = 60;
+    const QList<Case> cases = {{(2 * 60 + 59) * minute, true},
+                               {-(2 * 60 + 59) * minute, true},
+                               {(3 * 60 + 1) * minute, false},
+                               {-(3 * 60 + 1) * minute, false}};
+    startHost();
+    load();
+    loader->DBSync(host->Handle());
+    for (const Case& c : cases) {
+        setServerClock(c.offsetSeconds);
+        Seen seen;
+        answerNextModal(seen);
+        loader->Open(true);
+        if (c.opens) {
+            EXPECT_EQ(seen.objectName, QStringLiteral("F_SituacaoTributariaPisCofins")) << c.offsetSeconds;
+        } else {
+            EXPECT_EQ(seen.text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."))
+                << c.offsetSeconds;
+        }
+        // Either way the screen is gone afterwards.
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_NE(widget->objectName(), QStringLiteral("F_SituacaoTributariaPisCofins"));
+    }
+
+    // Not modal: no clock comparison, the screen opens at once and stays.
+    setServerClock(5 * 60 * minute);
+    loader->Open(false);
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        open += widget->objectName() == QLatin1String("F_SituacaoTributariaPisCofins") && widget->isVisible();
+    EXPECT_EQ(open, 1);
+    loader->LibExit();
+}
+
+TEST_F(ModuleLifecycleTest, BeforeDBSyncTheModuleConnectsByItselfAndRunsTheAfterConnectSteps)
+{
+    load();
+    loader->Open(false); // the server-time query makes Database1 connect with its settings
+    loader->LibExit();
+    loader.reset();
+
+    const QString wrong = QStringLiteral("WRONGPASSWORD1234567890ABCDE");
+    settings::StoreSecret(QStringLiteral("ROLE PASSWORD"), wrong);
+    load();
+    try {
+        loader->Open(false);
+        FAIL() << "a wrong role password must reach the host as a failure";
+    } catch (const std::runtime_error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(QStringLiteral("ORA-01979"))) << e.what();
+        EXPECT_FALSE(text.contains(wrong));
+    }
+    loader->LibExit();
+}
+
+TEST_F(ModuleLifecycleTest, AHandleOfAnotherSessionStopsDBSync)
+{
+    startHost();
+    load();
+    TDBHandle foreign = *static_cast<TDBHandle*>(host->Handle());
+    foreign.sessionName = QStringLiteral("Outra");
+    EXPECT_THROW(loader->DBSync(&foreign), std::runtime_error);
+    EXPECT_EQ(sessionRows(), 4); // the steps after adoption did not run
+    loader->LibExit();
+}
+
+TEST_F(ModuleLifecycleTest, EntryPointsAfterLibExitReportAFailureInsteadOfCrashing)
+{
+    startHost();
+    load();
+    loader->DBSync(host->Handle());
+    loader->LibExit();
+    EXPECT_THROW(loader->Open(false), std::runtime_error);
+    EXPECT_THROW(loader->DBSync(host->Handle()), std::runtime_error);
+}
+
+TEST_F(ModuleLifecycleTest, HundredLoadCyclesLeaveNoWindowsAndNoGrowth)
+{
+    startHost();
+    qint64 afterWarmUp = 0;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        host->WriteSessionRows();
+        load();
+        loader->DBSync(host->Handle());
+        loader->Open(false);
+        QApplication::processEvents();
+        loader->LibExit();
+        loader.reset();
+        QApplication::processEvents();
+        if (cycle == 9)
+            afterWarmUp = residentKb();
+    }
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+    const qint64 growth = residentKb() - afterWarmUp;
+    RecordProperty("rss_growth_kb", static_cast<int>(growth));
+    EXPECT_LT(growth, 4096) << "resident memory grew by " << growth << " kB over 90 cycles";
+}
+
+} // namespace
