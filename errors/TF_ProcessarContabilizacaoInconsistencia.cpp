@@ -233,7 +233,7 @@ void TF_ProcessarContabilizacaoInconsistencia::BuildReport()
     }
     // The whole error text, wrapped, empty lines kept, the band growing with it.
     detail
-        .AddMemo(QStringLiteral("ppDBDESCRICAO_ERRO"), QStringLiteral("DESCRICAO_ERRO"), 107.95,
+        .AddDataText(QStringLiteral("ppDBDESCRICAO_ERRO"), QStringLiteral("DESCRICAO_ERRO"), 107.95,
                  0, 85.461)
         .SetFont(arial, 8);
 

@@ -19,6 +19,10 @@ CREATE TABLE ORA_ROLE(
     PASSWORD_HASH TEXT NOT NULL);
 
 -- Oracle's one-row table, used unqualified.
+-- The server's clock: SYSDATE is this computer's clock moved by OFFSET_SECONDS when a row is
+-- here (none by default). Tests set it to play a server whose clock differs.
+CREATE TABLE ORA_SERVER_CLOCK(OFFSET_SECONDS NUMBER NOT NULL);
+
 CREATE TABLE DUAL(DUMMY VARCHAR2(1));
 INSERT INTO DUAL(DUMMY) VALUES ('X');
 

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, QString loggable)
-    : m_db(db), m_loggable(std::move(loggable))
+    : m_db(db), m_sql(sql), m_loggable(std::move(loggable))
 {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
@@ -22,7 +22,7 @@ void SqliteStatement::fail(int) const
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw EDatabaseError(oracle::Profile::ErrorText(code, message), m_loggable);
+    throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
 }
 
 void SqliteStatement::Bind(int index, const Variant& value)

@@ -32,5 +32,6 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
     QString m_loggable;
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>

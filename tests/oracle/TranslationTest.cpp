@@ -288,6 +288,10 @@ TEST_F(TranslationTest, OuterJoinMarkerBecomesLeftJoin)
     const Result quoted =
         db.Run(kMainStatement + QStringLiteral("WHERE \"DEDUZ_ICMS_BASE_PIS\" = '1'"));
     EXPECT_EQ(CodesAndReverse(quoted, 0, 9), (QStringList{"50:1"}));
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT T.* FROM (SELECT 0 SEL, 1 + 1 DOIS FROM DUAL) T "
+                                    "WHERE \"SEL\" = '0' AND DOIS = '2'"))
+                  .rows.size(),
+              1);
 }
 
 TEST_F(TranslationTest, OuterJoinMarkerOutsideItsFormFails)
@@ -561,6 +565,11 @@ TEST_F(TranslationTest, DateArithmeticCountsDays)
         else
             EXPECT_NEAR(v.toDouble(), c.expected.toDouble(), 1e-9);
     }
+    db.Run(QStringLiteral("UPDATE VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO X SET DATA = X.DATA + 1 "
+                          "WHERE X.DATA - 1 < SYSDATE"));
+    EXPECT_EQ(First(QStringLiteral("SELECT DATA FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .toDateTime(),
+              QDateTime(QDate(2024, 3, 3), QTime(8, 30)));
     EXPECT_EQ(db.Run(QStringLiteral("SELECT 1 FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO I "
                                     "WHERE I.DATA > SYSDATE - 36500 AND I.DATA < SYSDATE + 1"))
                   .rows.size(),

@@ -77,7 +77,9 @@ struct Probe
     std::vector<Row> rows{};
 };
 
-enum class Run { Open, Exec };
+// Open a select; execute any other statement; or execute it inside a transaction that is then
+// rolled back, as a failed save does.
+enum class Run { Open, Exec, ExecRolledBack };
 
 struct SqlCase
 {
@@ -298,16 +300,17 @@ QStringList DeducoesEmpresa()
     };
 }
 
-// The reverse-situation lookup for a record of operation E, as the word-search dialog wraps it.
-QStringList PesquisaReversa()
+// The reverse-situation lookup for a record of the given operation, as the word-search dialog
+// wraps it.
+QStringList PesquisaReversa(const char* operacao = "E")
 {
     return {
         S("SELECT * FROM ("),
         S(" SELECT /*PRG #8160*/ cst.codigo_situacao_pis_cofins \"Código\",\n"
           "        cst.descricao \"Descrição\"\n"
           "   FROM valmo_fis.situacao_tributaria_pis_cofins cst\n"
-          "  WHERE cst.operacao <> 'E'\n"
-          "  ORDER BY \"Código\""),
+          "  WHERE cst.operacao <> '%1'\n"
+          "  ORDER BY \"Código\"").arg(S(operacao)),
         S(")"),
         S("/* Clausula WHERE */"),
     };
@@ -725,6 +728,19 @@ std::vector<SqlCase> Cases()
                           "FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"),
                         {{T("100"), T("Nova situação de entrada"), N(1), T("E"), N(1.65), Nil(), Nil(),
                           N(0), N(0), N(0), N(0), N(0)}}}},
+        {.name = "Insere_EmptyReverseCodeIsStoredAsNull",
+         .lines = InsereSituacao(),
+         .params = Parametros({.codigo = S("100"), .descricao = S("Sem reversa"), .reversa = S("")}),
+         .run = Run::Exec,
+         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                          "WHERE CODIGO_SITUACAO_PIS_COFINS = '100' AND CODIGO_SIT_PIS_COFINS_REVERSA IS NULL"),
+                        {{N(1)}}}},
+        {.name = "Insere_UndoneByRollback",
+         .lines = InsereSituacao(),
+         .params = Parametros({.codigo = S("100"), .descricao = S("Desfeita")}),
+         .run = Run::ExecRolledBack,
+         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"),
+                        {{N(0)}}}},
         {.name = "Insere_DuplicateCode",
          .lines = InsereSituacao(),
          .params = Parametros({.codigo = S("01"), .descricao = S("Repetida")}),
@@ -820,15 +836,23 @@ std::vector<SqlCase> Cases()
          .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%ISENTA%' "), kMarcaOrderBy},
          .rows = {{T("07")}}},
         {.name = "Pesquisa_UpperOfAccentedTextThenOrderByDescription",
-         .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%OPERAÇÃO TRIBUTÁVEL%' "), kMarcaOrderBy,
-                                                  S("ORDER BY \"Descrição\"")},
-         .rows = {{T("04")}, {T("06")}, {T("01")}, {T("02")}, {T("03")}, {T("05")}}},
+         .lines = PesquisaReversa("S") + QStringList{S("WHERE Upper(\"Descrição\") LIKE 'OPERAÇÃO DE AQUISIÇÃO%' "),
+                                                     kMarcaOrderBy, S("ORDER BY \"Descrição\"")},
+         .rows = {{T("73"), T("Operação de Aquisição a Alíquota Zero")},
+                  {T("71"), T("Operação de Aquisição com Isenção")},
+                  {T("72"), T("Operação de Aquisição com Suspensão")},
+                  {T("75"), T("Operação de Aquisição por Substituição Tributária")},
+                  {T("70"), T("Operação de Aquisição sem Direito a Crédito")},
+                  {T("74"), T("Operação de Aquisição sem Incidência da Contribuição")}}},
         {.name = "Pesquisa_WordWithSmallAccentedLettersDoesNotMatchUpper",
          .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%AçãO%' "), kMarcaOrderBy},
          .rows = {}},
         {.name = "Pesquisa_IdenticoEquals",
          .lines = PesquisaReversa() + QStringList{S("WHERE \"Código\" = '01' "), kMarcaOrderBy},
          .rows = {{T("01"), T(kDesc01)}}},
+        {.name = "Pesquisa_RelationalOperatorComparesText",
+         .lines = PesquisaReversa() + QStringList{S("WHERE \"Código\" < '05' "), kMarcaOrderBy},
+         .rows = {{T("01")}, {T("02")}, {T("03")}, {T("04")}}},
         {.name = "Pesquisa_WordWithQuote",
          .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%D''ÁGUA%' "), kMarcaOrderBy},
          .rows = {}},
@@ -847,6 +871,12 @@ std::vector<SqlCase> Cases()
          .columns = {Num("SEL"), Txt("Código"), Txt("Descrição")},
          .rows = {{N(0), T("09")}, {N(0), T("72")}},
          .unordered = true},
+        {.name = "PesquisaRelatorio_TextLiteralAgainstNumberColumn",
+         .lines = {S("SELECT T.*  FROM ("),
+                   S("select 0 SEL, cst.codigo_situacao_pis_cofins \"Código\", cst.descricao \"Descrição\" "
+                     "from valmo_fis.situacao_tributaria_pis_cofins cst"),
+                   S(") T "), kMarcaWhere, S("WHERE \"SEL\" = '0' "), kMarcaOrderBy},
+         .rowCount = 33},
     };
 }
 
@@ -1037,10 +1067,15 @@ TEST_P(SqlCases, GivesTheOracleResult)
 
     std::optional<QString> failure;
     try {
-        if (c.run == Run::Open)
+        if (c.run == Run::Open) {
             query.Open();
-        else
+        } else if (c.run == Run::Exec) {
             query.ExecSQL();
+        } else {
+            db->StartTransaction();
+            query.ExecSQL();
+            db->Rollback();
+        }
     } catch (const EDatabaseError& e) {
         failure = e.Message();
     }
@@ -1061,7 +1096,7 @@ TEST_P(SqlCases, GivesTheOracleResult)
             ASSERT_EQ(query.FieldCount(), static_cast<int>(c.columns.size())) << names.join(S(", ")).toStdString();
             for (int i = 0; i < query.FieldCount(); ++i) {
                 const TField& field = query.Fields(i);
-                EXPECT_EQ(field.FieldName(), c.columns[i].name) << "column " << i;
+                EXPECT_EQ(field.FieldName().toStdString(), c.columns[i].name.toStdString()) << "column " << i;
                 EXPECT_TRUE(IsType(field.DataType(), c.columns[i].type))
                     << "column " << field.FieldName().toStdString() << " should be " << TypeName(c.columns[i].type)
                     << ", field type " << static_cast<int>(field.DataType());

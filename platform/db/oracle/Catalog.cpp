@@ -167,8 +167,10 @@ CatalogData::TableShape CatalogData::Table(const QString& engineName) const
         }
     }
     sqlite3_finalize(stmt);
-    std::lock_guard lock(m_mutex);
-    m_tables.insert(engineName.toUpper(), shape);
+    if (shape.exists) {
+        std::lock_guard lock(m_mutex);
+        m_tables.insert(engineName.toUpper(), shape);
+    }
     return shape;
 }
 

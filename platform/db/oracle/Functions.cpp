@@ -521,9 +521,17 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // --- dates ------------------------------------------------------------------------------------
 
+// The server's clock: the local clock moved by the offset the database keeps in
+// ORA_SERVER_CLOCK, when it keeps one (a server whose clock differs from this computer's).
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime now = QDateTime::currentDateTime();
+    sqlite3_stmt* offset = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK",
+                           -1, &offset, nullptr) == SQLITE_OK &&
+        sqlite3_step(offset) == SQLITE_ROW)
+        now = now.addSecs(sqlite3_column_int64(offset, 0));
+    sqlite3_finalize(offset);
     ResultDate(ctx, QDateTime(now.date(),
                               QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }

@@ -180,12 +180,42 @@ void Profile::Reload()
     m_catalog = std::make_shared<Catalog>(m_catalog->data.Db());
 }
 
+namespace {
+
+// Whether the first word (after blanks and comments) may be SET; cheaper than the pattern.
+bool MayBeSet(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    for (;;) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i + 1 < n && text[i] == u'-' && text[i + 1] == u'-') {
+            i = text.indexOf(u'\n', i);
+            if (i < 0)
+                return false;
+        } else if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
+            i = text.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0)
+                return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return QStringView(text).mid(i, 3).compare(QLatin1String("SET"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 Translation Profile::Translate(const QString& oracleSql) const
 {
-    const auto role = SetRolePattern().match(oracleSql);
-    if (role.hasMatch()) {
-        SetRole(m_catalog->data.Db(), role.captured(1), oracleSql);
-        return {};
+    if (MayBeSet(oracleSql)) {
+        const auto role = SetRolePattern().match(oracleSql);
+        if (role.hasMatch()) {
+            SetRole(m_catalog->data.Db(), role.captured(1), oracleSql);
+            return {};
+        }
     }
     {
         std::lock_guard lock(m_catalog->mutex);

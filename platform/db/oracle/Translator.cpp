@@ -466,7 +466,7 @@ Translation Translator::Translate(const QString& oracleSql)
 
 Statement Translator::TranslateSql(Items items, bool query)
 {
-    CheckSupported(items, false);
+    CheckSupported(items);
     Statement st;
     const std::shared_ptr<BlockInfo> info = ProcessLevel(items, true);
     if (!query)
@@ -490,12 +490,12 @@ Statement Translator::TranslateSql(Items items, bool query)
     return st;
 }
 
-void Translator::CheckSupported(const Items& items, bool inBlock)
+void Translator::CheckSupported(const Items& items)
 {
     for (int i = 0; i < int(items.size()); ++i) {
         const Item& it = items[i];
         if (it.kind == Tok::Group) {
-            CheckSupported(it.sub, inBlock);
+            CheckSupported(it.sub);
             continue;
         }
         if (it.kind == Tok::Op) {
@@ -568,7 +568,13 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
             firstInfo = info;
     }
     int head = blocks.empty() ? int(items.size()) : blocks.front().first;
-    RewriteArithmetic(items, 0, head, {});
+    // UPDATE and DELETE see the columns of their table.
+    std::vector<Source> target;
+    if (topLevel && (IsAt(items, 0, "UPDATE") || IsAt(items, 0, "DELETE"))) {
+        const int k = IsAt(items, 1, "FROM") ? 2 : 1;
+        target = Sources(items, k, std::min(k + 3, head));
+    }
+    RewriteArithmetic(items, 0, head, target);
     OrderNullsAsOracle(items);
     if (!topLevel && !IsQuery(items))
         return nullptr;
@@ -1020,8 +1026,7 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
         const auto type = InferType(body, sources);
         names << name;
         types << type;
-        if (type == ColumnType::Number && !plainColumn &&
-            !(body.size() == 1 && body[0].kind == Tok::Number)) {
+        if (type == ColumnType::Number && !plainColumn) {
             // A computed number gets the numeric affinity of a NUMBER column, so that an outer
             // filter comparing it with '5' compares numbers as Oracle does.
             Items inner = body;
@@ -1489,7 +1494,7 @@ Translation Translator::TranslateBlock(Items& items)
         for (const char* word : plsql)
             if (piece[0].IsWord(word))
                 Unsupported(QStringLiteral("PL/SQL %1").arg(QLatin1String(word)));
-        CheckSupported(piece, true);
+        CheckSupported(piece);
     }
     Translation result;
     for (Items& piece : pieces) {

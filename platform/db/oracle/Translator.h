@@ -98,7 +98,7 @@ private:
     std::optional<ColumnType> RoutineType(const CatalogObject& object);
     void OrderNullsAsOracle(Items& items);
     void FixDml(Items& items);
-    void CheckSupported(const Items& items, bool inBlock);
+    void CheckSupported(const Items& items);
 
     std::vector<Source> Sources(const Items& items, int from, int end);
     std::optional<ColumnType> InferType(const Items& expr, const std::vector<Source>& sources);
