@@ -20,6 +20,16 @@ namespace {
 constexpr int kClientWidth = 885;
 constexpr int kClientHeight = 560;
 
+// The rows, by date and kind; DESCRICAO is the start of the error text that the grid shows.
+const char* const kStatement[] = {
+    "select i.*,",
+    "       substr(i.descricao_erro, 1, 250) descricao",
+    "  from valmo_fis.inconsistencia_contabilizacao i",
+    "order by i.data,",
+    "         i.especie",
+    " ",
+};
+
 // Grid columns: name, field, width; captions come from retranslateUi.
 struct ColumnDef
 {
@@ -42,8 +52,7 @@ constexpr double kFullWidth = 202.142;
 
 } // namespace
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
-    QWidget* parent)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
@@ -61,9 +70,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = m_query.get();
     Q_Inconsistencia->Name = QStringLiteral("Q_Inconsistencia");
     Q_Inconsistencia->DatabaseName = QStringLiteral("Data_Base");
-    for (const char* line : {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
-                             "  from valmo_fis.inconsistencia_contabilizacao i",
-                             "order by i.data,", "         i.especie", " "})
+    for (const char* line : kStatement)
         Q_Inconsistencia->SQL().Add(QString::fromLatin1(line));
 
     DS_Inconsistencia = new TDataSource(this);
@@ -107,8 +114,8 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
     B_Imprime->SetHint(tr("Imprimir o relatório"));
     cxGrid1DBTableView1->setAccessibleName(Caption());
 
-    const QString captions[] = {tr("Empresa"),   tr("Data"),      tr("Chave"),
-                                tr("Espécie"),   tr("Documento"), tr("Descrição")};
+    const QString captions[] = {tr("Empresa"), tr("Data"),      tr("Chave"),
+                                tr("Espécie"), tr("Documento"), tr("Descrição")};
     QList<TGridColumn> columns;
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
         TGridColumn column;
@@ -233,8 +240,8 @@ void TF_ProcessarContabilizacaoInconsistencia::BuildReport()
     }
     // The whole error text, wrapped, empty lines kept, the band growing with it.
     detail
-        .AddDataText(QStringLiteral("ppDBDESCRICAO_ERRO"), QStringLiteral("DESCRICAO_ERRO"), 107.95,
-                 0, 85.461)
+        .AddMemo(QStringLiteral("ppDBDESCRICAO_ERRO"), QStringLiteral("DESCRICAO_ERRO"), 107.95, 0,
+                 85.461)
         .SetFont(arial, 8);
 
     report::Band& footer = r.PageFooter();
@@ -251,13 +258,12 @@ void TF_ProcessarContabilizacaoInconsistencia::BuildReport()
         .SetFont(arial, 9);
     footer.AddLabel(QStringLiteral("pplbPagina"), QStringLiteral("Pag.:"), 178.859, 1)
         .SetFont(arial, 9);
-    auto& pagina = footer.AddSysData(QStringLiteral("ppSysDataPagina"),
-                                     report::SysDataKind::PageNumber, 194.998, 1,
-                                     kFullWidth - 194.998);
+    auto& pagina =
+        footer.AddSysData(QStringLiteral("ppSysDataPagina"), report::SysDataKind::PageNumber,
+                          194.998, 1, kFullWidth - 194.998);
     pagina.SetFont(arial, 9);
     pagina.SetAlignment(Qt::AlignRight);
 
-    r.SetBeforePrint([this](report::Report& sender, bool& printIt) {
-        RelatorioBeforePrint(sender, printIt);
-    });
+    r.SetBeforePrint(
+        [this](report::Report& sender, bool& printIt) { RelatorioBeforePrint(sender, printIt); });
 }

@@ -24,8 +24,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = AddMenuItem(PopupMenu3, QStringLiteral("Sair1"), tr("&Sair"),
-                        QKeySequence(Qt::Key_Escape));
+    Sair1 =
+        AddMenuItem(PopupMenu3, QStringLiteral("Sair1"), tr("&Sair"), QKeySequence(Qt::Key_Escape));
     SetPopupMenu(PopupMenu3);
 
     ui::connectGuarded(B_Sair, &QAbstractButton::clicked, this, &TF_Single_Form5::B_SairClick);

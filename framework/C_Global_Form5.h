@@ -14,7 +14,11 @@ class TF_Global_Form5 : public TForm
 {
     Q_OBJECT
 public:
-    enum TFormBorderStyle { bsSingle, bsSizeable };
+    enum TFormBorderStyle
+    {
+        bsSingle,
+        bsSizeable
+    };
 
     static constexpr int kClientWidth = 398;
     static constexpr int kClientHeight = 210;

@@ -96,9 +96,12 @@ void TDataSet::Open()
     m_blobModified = QList<bool>(FieldCount(), false);
     m_fetchDone = false;
     m_state = TDataSetState::dsBrowse;
+    m_opening = true; // views learn of the first rows with the structure, below
     try {
         fetchUpTo(0);
+        m_opening = false;
     } catch (...) {
+        m_opening = false;
         m_state = TDataSetState::dsInactive;
         m_rows.clear();
         m_fields.clear();
@@ -236,7 +239,7 @@ bool TDataSet::fetchUpTo(int index)
         row.id = m_nextId++;
     }
     const int last = static_cast<int>(m_rows.size()) - 1;
-    if (last >= first)
+    if (last >= first && !m_opening)
         for (const QPointer<TDataSource>& source : std::as_const(m_sources))
             if (source && source->Enabled)
                 emit source->RowsFetched(first, last);

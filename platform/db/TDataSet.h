@@ -159,6 +159,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_fetchDone = true;
+    bool m_opening = false;
     bool m_recordModified = false;
     TBookmark m_nextId = 1;
     // Edit buffer of the record in edit or insert state

@@ -29,8 +29,8 @@ using erpdb::AccountingInconsistency;
 AccountingInconsistency Row(QDate date, int chave, const QString& especie, const QString& erro,
                             QVariant empresa = 1.0)
 {
-    return {empresa, QDateTime(date, QTime(0, 0)), chave, especie,
-            QStringLiteral("DOC-%1").arg(chave), erro};
+    return {empresa, QDateTime(date, QTime(0, 0)),        chave,
+            especie, QStringLiteral("DOC-%1").arg(chave), erro};
 }
 
 // 600 characters in sentences, with an empty line between two paragraphs.
@@ -130,6 +130,10 @@ TEST_F(InconsistencyScreenTest, ListsAndPrintsTheRowsByDateThenKind)
     Record(kThreeRows);
     auto* form = Create();
     EXPECT_TRUE(caught.isEmpty()) << caught.join(u'\n').toStdString();
+    EXPECT_EQ(form->Q_Inconsistencia->SQL().Lines(),
+              QStringList({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
+                           "  from valmo_fis.inconsistencia_contabilizacao i", "order by i.data,",
+                           "         i.especie", " "}));
 
     EXPECT_EQ(Column(*form, "CHAVE"), QStringList({"101", "102", "103"}));
     EXPECT_EQ(Column(*form, "DATA"), QStringList({"01/12/2026", "01/12/2026", "02/12/2026"}));
@@ -139,24 +143,31 @@ TEST_F(InconsistencyScreenTest, ListsAndPrintsTheRowsByDateThenKind)
 
     const report::Document doc = form->Relatorio->Layout();
     ASSERT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(doc.pages[0].Texts(QStringLiteral("ppDBCHAVE")),
-              QStringList({"101", "102", "103"}));
+    EXPECT_EQ(doc.pages[0].Texts(QStringLiteral("ppDBCHAVE")), QStringList({"101", "102", "103"}));
 
     const QString text = pdfprobe::Text(Pdf(*form, QStringLiteral("tres.pdf")));
     const QString today = datetime::DateToStr(datetime::Now());
-    const QStringList inOrder = {
-        QStringLiteral("Relação Inconsistências Contabilização"),
-        QStringLiteral("Empresa: COMéRCIO DE PEçAS AçãO LTDA"),
-        QStringLiteral("Período: ") + today + QStringLiteral(" a ") + today,
-        QStringLiteral("Descrição"),
-        QStringLiteral("01/12/2026"), QStringLiteral("101"), QStringLiteral("NFE"),
-        QStringLiteral("DOC-101"), QStringLiteral("Erro um."),
-        QStringLiteral("102"), QStringLiteral("NFS"), QStringLiteral("Erro dois."),
-        QStringLiteral("02/12/2026"), QStringLiteral("103"), QStringLiteral("CTE"),
-        QStringLiteral("Erro três."),
-        QStringLiteral("Valmo - Sistemas Corporativos - RB"),
-        QStringLiteral("Emissão: ") + today,
-        QStringLiteral("Pag.:"), QStringLiteral("1")};
+    const QStringList inOrder = {QStringLiteral("Relação Inconsistências Contabilização"),
+                                 QStringLiteral("Empresa: COMéRCIO DE PEçAS AçãO LTDA"),
+                                 QStringLiteral("Período: ") + today + QStringLiteral(" a ") +
+                                     today,
+                                 QStringLiteral("Descrição"),
+                                 QStringLiteral("01/12/2026"),
+                                 QStringLiteral("101"),
+                                 QStringLiteral("NFE"),
+                                 QStringLiteral("DOC-101"),
+                                 QStringLiteral("Erro um."),
+                                 QStringLiteral("102"),
+                                 QStringLiteral("NFS"),
+                                 QStringLiteral("Erro dois."),
+                                 QStringLiteral("02/12/2026"),
+                                 QStringLiteral("103"),
+                                 QStringLiteral("CTE"),
+                                 QStringLiteral("Erro três."),
+                                 QStringLiteral("Valmo - Sistemas Corporativos - RB"),
+                                 QStringLiteral("Emissão: ") + today,
+                                 QStringLiteral("Pag.:"),
+                                 QStringLiteral("1")};
     qsizetype at = 0;
     for (const QString& expected : inOrder) {
         const qsizetype found = text.indexOf(expected, at);
@@ -248,7 +259,7 @@ TEST_F(InconsistencyScreenTest, FailingListQueryFailsTheCreation)
     EXPECT_TRUE(caught.isEmpty());
 }
 
-TEST_F(InconsistencyScreenTest, PrintButtonPrintsThroughThePrintDialog)
+TEST_F(InconsistencyScreenTest, PrintButtonPrintsThroughThePrintDialogAndPreviewShowsTheSame)
 {
     Record(kThreeRows);
     auto* form = Create();
@@ -270,6 +281,10 @@ TEST_F(InconsistencyScreenTest, PrintButtonPrintsThroughThePrintDialog)
     const QString text = pdfprobe::Text(path);
     for (const char* chave : {"101", "102", "103"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(chave))) << chave;
+
+    shown.clear();
+    EXPECT_TRUE(form->Visualiza());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
 }
 
 TEST_F(InconsistencyScreenTest, EveryPageHasTheHeaderAndItsNumber)

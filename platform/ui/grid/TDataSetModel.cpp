@@ -58,22 +58,34 @@ QList<TGridColumn> TDataSetModel::effectiveColumns() const
 
 void TDataSetModel::reset()
 {
+    const bool nested = m_announcing;
+    m_announcing = true;
     beginResetModel();
     TDataSet* ds = DataSet();
     m_rows = ds && ds->Active() ? ds->FetchedCount() : 0;
     m_effective = effectiveColumns();
     endResetModel();
+    m_announcing = nested;
+    if (!nested)
+        rowsFetched(0, 0);
 }
 
-void TDataSetModel::rowsFetched(int first, int last)
+void TDataSetModel::rowsFetched(int, int)
 {
-    if (first != m_rows) { // out of step: start over
-        reset();
+    // Views fetch again while this model announces a change: such fetches are announced
+    // afterwards, one change at a time.
+    if (m_announcing)
         return;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active())
+        return;
+    m_announcing = true;
+    for (int fetched = ds->FetchedCount(); m_rows < fetched; fetched = ds->FetchedCount()) {
+        beginInsertRows({}, m_rows, fetched - 1);
+        m_rows = fetched;
+        endInsertRows();
     }
-    beginInsertRows({}, first, last);
-    m_rows = last + 1;
-    endInsertRows();
+    m_announcing = false;
 }
 
 void TDataSetModel::fieldChanged(TField*)

@@ -64,4 +64,5 @@ private:
     QList<TGridColumn> m_columns;
     QList<TGridColumn> m_effective;
     int m_rows = 0;
+    bool m_announcing = false;
 };

@@ -1,0 +1,128 @@
+#include "../db/DbFixture.h"
+#include "platform/db/TDataSource.h"
+#include "platform/ui/grid/TcxGrid.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace {
+
+class DataGridTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        fillItems(300);
+        items = query({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO")});
+        source.SetDataSet(items.get());
+    }
+
+    QList<TGridColumn> columns() const
+    {
+        TGridColumn codigo{QStringLiteral("colCodigo"), QStringLiteral("Código"), QStringLiteral("CODIGO"), 60};
+        TGridColumn descricao{QStringLiteral("colDescricao"), QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 150};
+        TGridColumn valor{QStringLiteral("colValor"), QStringLiteral("Valor"), QStringLiteral("VALOR"), 80, false};
+        return {codigo, descricao, valor};
+    }
+
+    std::unique_ptr<TQuery> items;
+    TDataSource source;
+};
+
+TEST_F(DataGridTest, ModelPassesTheModelTesterThroughOpenFetchEditAndClose)
+{
+    TDataGridView view;
+    QAbstractItemModelTester tester(view.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view.SetDataSource(&source);
+    view.SetColumns(columns());
+    items->Open();
+    items->Next();
+    items->Edit();
+    items->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x"));
+    items->Cancel();
+    items->Close();
+    EXPECT_EQ(view.Model()->rowCount(), 0);
+}
+
+TEST_F(DataGridTest, RowsComeAsTheViewScrolls)
+{
+    TcxGrid grid;
+    TcxGridDBTableView* view = grid.View();
+    view->SetDataSource(&source);
+    view->SetColumns(columns());
+    items->Open();
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    const int firstScreen = view->Model()->rowCount();
+    EXPECT_GE(firstScreen, 1);
+    EXPECT_LT(firstScreen, 300); // not everything at open
+    EXPECT_EQ(items->FetchedCount(), firstScreen);
+
+    for (int i = 0; i < 20 && view->Model()->canFetchMore({}); ++i) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(view->Model()->rowCount(), 300);
+    EXPECT_EQ(view->Model()->index(299, 0).data().toString(), QStringLiteral("300"));
+}
+
+TEST_F(DataGridTest, ColumnsShowCaptionsWidthsVisibilityAndCentredHeaders)
+{
+    TDataGridView view;
+    view.SetDataSource(&source);
+    view.SetColumns(columns());
+    items->Open();
+    const QAbstractItemModel* model = view.model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter,
+              Qt::AlignHCenter);
+    EXPECT_EQ(view.columnWidth(0), 60);
+    EXPECT_TRUE(view.isColumnHidden(2));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("Item 1"));
+
+    items->FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.0000");
+    EXPECT_EQ(view.Model()->CellText(0, 2), QStringLiteral("1,5000"));
+}
+
+TEST_F(DataGridTest, CurrentRowFollowsTheRecordBothWays)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    items->Open();
+    items->Next();
+    items->Next();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_EQ(items->RecNo(), 1);
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    EXPECT_EQ(grid.FieldCount(), 3);
+
+    items->Edit(); // an edit shows in the grid at once
+    items->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Em edição"));
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Em edição"));
+    items->Cancel();
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Item 1"));
+}
+
+TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
+{
+    TcxGrid grid;
+    grid.View()->SetDataSource(&source);
+    grid.View()->SetColumns(columns());
+    grid.View()->FooterVisible = true;
+    grid.View()->FooterSummary = {{QStringLiteral("CODIGO"), QStringLiteral("Total:,0")}};
+    items->Open();
+    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()), QStringLiteral("Total:300"));
+
+    items->Close();
+    items->SQL().Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM WHERE 1 = 0")});
+    items->Open();
+    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()), QStringLiteral("Total:0"));
+}
+
+} // namespace
