@@ -1,6 +1,6 @@
 #include "framework/C_Form5.h"
 
-#include "framework/TMemo.h"
+#include "platform/ui/TMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TSpeedButton.h"

@@ -3,7 +3,7 @@
 #include "../support/ErpTestDatabase.h"
 
 #include "framework/C_Form5.h"
-#include "framework/TMemo.h"
+#include "platform/ui/TMemo.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"

@@ -238,7 +238,10 @@ TEST_F(ModuleLifecycleTest, HundredLoadCyclesLeaveNoWindowsAndNoGrowth)
                              [](QWidget* w) { return w->isVisible(); }));
     const qint64 growth = residentKb() - afterWarmUp;
     RecordProperty("rss_growth_kb", static_cast<int>(growth));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer freed memory sits in quarantine; its leak check runs at exit instead.
     EXPECT_LT(growth, 4096) << "resident memory grew by " << growth << " kB over 90 cycles";
+#endif
 }
 
 } // namespace

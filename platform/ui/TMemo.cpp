@@ -1,4 +1,4 @@
-#include "framework/TMemo.h"
+#include "platform/ui/TMemo.h"
 
 TCustomMemo::TCustomMemo(QWidget* parent) : QPlainTextEdit(parent)
 {

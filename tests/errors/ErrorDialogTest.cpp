@@ -1,0 +1,121 @@
+#include "../support/ErpTestDatabase.h"
+#include "../support/PersonAtScreen.h"
+#include "errors/TF_Erro.h"
+#include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/TApplication.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ErrorDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = erp.Connect();
+        dialog = Application().CreateForm<TF_Erro>();
+    }
+    void TearDown() override
+    {
+        delete dialog;
+        db.reset();
+    }
+    int inconsistencies()
+    {
+        return RunSql(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt();
+    }
+
+    ErpTestDatabase erp;
+    std::unique_ptr<TDatabase> db;
+    TF_Erro* dialog = nullptr;
+};
+
+TEST_F(ErrorDialogTest, ADatabaseFailureShowsTheUserMessageAndKeepsTheRawOneForCopying)
+{
+    ui::testing::ScriptedDialogs person;
+    person.OnModal([](TForm&) { return mrOk; });
+    const QString raw = QStringLiteral("ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated");
+    dialog->Translate(nullptr, EDatabaseError(raw));
+
+    ASSERT_EQ(person.Forms().size(), 1);
+    EXPECT_EQ(person.Forms().first().objectName, QStringLiteral("F_Erro"));
+    EXPECT_EQ(dialog->sMensagemTecnica, raw);
+    const QString userMessage =
+        RunSql(QStringLiteral("select valmo.pkg_erro.mensagem_erro('%1') from dual").arg(raw)).toString();
+    EXPECT_FALSE(userMessage.isEmpty());
+    EXPECT_EQ(dialog->Memo1->toPlainText(), userMessage);
+
+    dialog->Copiarinformaestcnicas1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\r\n") + userMessage +
+                  QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") + raw + QStringLiteral("\r\n"));
+}
+
+TEST_F(ErrorDialogTest, AMultiLineUserMessageStaysMultiLineInTheCopy)
+{
+    ui::testing::ScriptedDialogs person;
+    person.OnModal([](TForm&) { return mrOk; });
+    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20001: Primeira linha\nSegunda linha")));
+    const QString copied = dialog->TechnicalText();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n") +
+                                  dialog->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
+                                  QStringLiteral("\r\n\r\n")))
+        << copied.toStdString();
+}
+
+TEST_F(ErrorDialogTest, AccountingFailureShowsTheInconsistenciesInsteadAndEmptiesThem)
+{
+    erpdb::SetAccountingFailure(erp.path, true,
+                                {{1, QDateTime(QDate(2026, 12, 14), QTime()), 10, QStringLiteral("NF"), QStringLiteral("123"), QStringLiteral("Conta sem contrapartida")},
+                                 {1, QDateTime(QDate(2026, 12, 13), QTime()), 11, QStringLiteral("NF"), QStringLiteral("124"), QStringLiteral("Centro de custo inválido")}});
+    dialog->sMensagemTecnica = QStringLiteral("anterior");
+    ui::testing::ScriptedDialogs person;
+    int rowsShown = -1;
+    person.OnModal([&rowsShown](TForm& form) {
+        rowsShown = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(form).Q_Inconsistencia->RecordCount();
+        return mrOk;
+    });
+    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado")));
+
+    ASSERT_EQ(person.Forms().size(), 1);
+    EXPECT_EQ(person.Forms().first().className, QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(dialog->sMensagemTecnica, QStringLiteral("anterior"));
+    EXPECT_EQ(inconsistencies(), 0);
+}
+
+TEST_F(ErrorDialogTest, AccountingBranchWithoutRowsShowsNothingAndLowerCaseIsAnOrdinaryFailure)
+{
+    ui::testing::ScriptedDialogs person;
+    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20100: CTB_ONLINE")));
+    EXPECT_TRUE(person.Forms().isEmpty());
+    EXPECT_EQ(inconsistencies(), 0);
+
+    person.OnModal([](TForm&) { return mrOk; });
+    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("falha ctb_online")));
+    ASSERT_EQ(person.Forms().size(), 1);
+    EXPECT_EQ(person.Forms().first().objectName, QStringLiteral("F_Erro"));
+}
+
+TEST_F(ErrorDialogTest, EnterInTheMemoClosesLikeOk)
+{
+    int result = mrNone;
+    OnNextModal([](QWidget* modal) {
+        auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Return);
+    });
+    dialog->Memo1->setPlainText(QStringLiteral("texto"));
+    result = Application().ShowModal(dialog);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(dialog->Memo1->toPlainText(), QStringLiteral("texto"));
+}
+
+} // namespace
