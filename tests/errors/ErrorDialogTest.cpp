@@ -5,7 +5,9 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TLangDispatcher.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -116,6 +118,21 @@ TEST_F(ErrorDialogTest, EnterInTheMemoClosesLikeOk)
     result = Application().ShowModal(dialog);
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(dialog->Memo1->toPlainText(), QStringLiteral("texto"));
+}
+
+TEST_F(ErrorDialogTest, FollowsTheActiveLanguage)
+{
+    TLangDispatcher dispatcher;
+    dispatcher.SetActiveLanguage(TLangDispatcher::English);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Message"));
+    EXPECT_EQ(dialog->Copiarinformaestcnicas1->text(), QStringLiteral("Copy technical information"));
+    dispatcher.SetActiveLanguage(TLangDispatcher::Spanish);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->Fechar1->text(), QStringLiteral("Cerrar"));
+    dispatcher.SetActiveLanguage(TLangDispatcher::Portuguese);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Mensagem"));
 }
 
 } // namespace
