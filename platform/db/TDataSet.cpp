@@ -91,6 +91,7 @@ void TDataSet::Open()
         m_fields.push_back(std::make_unique<TField>(this, i, name, defs[i].type));
     }
     m_rows.clear();
+    m_values.clear();
     m_deleted.clear();
     m_changeOrder.clear();
     m_blobModified = QList<bool>(FieldCount(), false);
@@ -104,6 +105,7 @@ void TDataSet::Open()
         m_opening = false;
         m_state = TDataSetState::dsInactive;
         m_rows.clear();
+        m_values.clear();
         m_fields.clear();
         m_fetchDone = true;
         CloseCursor();
@@ -128,6 +130,8 @@ void TDataSet::Close()
     fire(BeforeClose);
     CloseCursor();
     m_rows.clear();
+    m_values.clear();
+    m_values.shrink_to_fit();
     m_deleted.clear();
     m_changeOrder.clear();
     m_current = -1;
@@ -187,7 +191,31 @@ const Variant& TDataSet::bufferValueConst(int field) const
         return m_buffer.at(field);
     if (m_current < 0 || m_current >= static_cast<int>(m_rows.size()))
         return null;
-    return m_rows[m_current].values.at(field);
+    return valueOf(m_current, field);
+}
+
+QList<Variant> TDataSet::rowValues(int row) const
+{
+    const auto first = m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount();
+    return QList<Variant>(first, first + FieldCount());
+}
+
+void TDataSet::setRowValues(int row, const QList<Variant>& values)
+{
+    std::copy(values.begin(), values.end(), m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount());
+}
+
+void TDataSet::insertRow(int position, Row row, const QList<Variant>& values)
+{
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    m_values.insert(m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount(), values.begin(), values.end());
+}
+
+void TDataSet::eraseRow(int position)
+{
+    m_rows.erase(m_rows.begin() + position);
+    const auto first = m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount();
+    m_values.erase(first, first + FieldCount());
 }
 
 Variant TDataSet::CurrentValue(int field) const
@@ -202,7 +230,7 @@ Variant TDataSet::OriginalValue(int field) const
     const Row& row = m_rows[m_current];
     if (row.status == Row::Inserted)
         return {};
-    return row.original ? row.original->at(field) : row.values.at(field);
+    return row.original ? row.original->at(field) : valueOf(m_current, field);
 }
 
 void TDataSet::setFieldValue(int field, const Variant& value)
@@ -223,20 +251,21 @@ bool TDataSet::fetchUpTo(int index)
 {
     const int first = static_cast<int>(m_rows.size());
     while (static_cast<int>(m_rows.size()) <= index && !m_fetchDone) {
-        Row& row = m_rows.emplace_back();
+        const size_t end = m_values.size();
+        m_values.resize(end + m_fields.size());
         bool fetched = false;
         try {
-            fetched = FetchRow(row.values);
+            fetched = FetchRow(m_values.data() + end);
         } catch (...) {
-            m_rows.pop_back();
+            m_values.resize(end);
             throw;
         }
         if (!fetched) {
-            m_rows.pop_back();
+            m_values.resize(end);
             m_fetchDone = true;
             break;
         }
-        row.id = m_nextId++;
+        m_rows.emplace_back().id = m_nextId++;
     }
     const int last = static_cast<int>(m_rows.size()) - 1;
     if (last >= first && !m_opening)
@@ -267,7 +296,7 @@ Variant TDataSet::ValueAt(int row, int field) const
         return m_buffer.value(field);
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || field < 0 || field >= FieldCount())
         return {};
-    return m_rows[row].values.at(field);
+    return valueOf(row, field);
 }
 
 void TDataSet::moveTo(int index, bool notify)
@@ -408,7 +437,7 @@ void TDataSet::Edit()
     if (IsEmpty())
         throw EDatabaseError(QStringLiteral("%1: Cannot edit an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
     fire(BeforeEdit);
-    m_buffer = m_rows[m_current].values;
+    m_buffer = rowValues(m_current);
     m_recordModified = false;
     setState(TDataSetState::dsEdit);
     notifyField(nullptr);
@@ -419,9 +448,8 @@ void TDataSet::beginNewRecord(int position)
 {
     Row row;
     row.id = m_nextId++;
-    row.values = QList<Variant>(FieldCount());
     row.status = Row::Inserted;
-    m_rows.insert(m_rows.begin() + position, std::move(row));
+    insertRow(position, std::move(row), QList<Variant>(FieldCount()));
     m_current = position;
     m_insertedAt = position;
     m_buffer = QList<Variant>(FieldCount());
@@ -484,17 +512,17 @@ void TDataSet::Post()
     if (CachedUpdates) {
         if (inserting || m_recordModified || row.status != Row::Unmodified) {
             if (!inserting && row.status == Row::Unmodified) {
-                row.original = std::make_unique<QList<Variant>>(row.values);
+                row.original = std::make_unique<QList<Variant>>(rowValues(m_current));
                 row.status = Row::Modified;
             }
             if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
                 m_changeOrder.push_back(row.id);
         }
-        row.values = m_buffer;
+        setRowValues(m_current, m_buffer);
     } else {
-        const QList<Variant> original = inserting ? QList<Variant>(FieldCount()) : row.values;
+        const QList<Variant> original = inserting ? QList<Variant>(FieldCount()) : rowValues(m_current);
         applyNow(inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_buffer, original);
-        row.values = m_buffer;
+        setRowValues(m_current, m_buffer);
         row.status = Row::Unmodified;
         row.original.reset();
     }
@@ -527,7 +555,7 @@ void TDataSet::Cancel()
     m_recordModified = false;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     if (inserting) {
-        m_rows.erase(m_rows.begin() + m_current);
+        eraseRow(m_current);
         m_insertedAt = -1;
         adjustAfterRemoval();
     }
@@ -557,12 +585,14 @@ void TDataSet::Delete()
         } else {
             if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
                 m_changeOrder.push_back(row.id);
-            m_deleted.push_back({std::move(row), m_current});
+            QList<Variant> values = rowValues(m_current);
+            m_deleted.push_back({std::move(row), std::move(values), m_current});
         }
     } else {
-        applyNow(TUpdateKind::ukDelete, row.values, row.original ? *row.original : row.values);
+        const QList<Variant> values = rowValues(m_current);
+        applyNow(TUpdateKind::ukDelete, values, row.original ? *row.original : values);
     }
-    m_rows.erase(m_rows.begin() + m_current);
+    eraseRow(m_current);
     adjustAfterRemoval();
     notifyStructure();
     notifyRecord();
@@ -595,13 +625,15 @@ void TDataSet::ApplyUpdates()
     for (const TBookmark id : m_changeOrder) {
         if (const auto it = rowOf.constFind(id); it != rowOf.constEnd()) {
             const Row& row = m_rows[*it];
+            const QList<Variant> values = rowValues(*it);
             if (row.status == Row::Inserted)
-                UpdateObject->Apply(TUpdateKind::ukInsert, *this, row.values, noValues);
+                UpdateObject->Apply(TUpdateKind::ukInsert, *this, values, noValues);
             else
-                UpdateObject->Apply(TUpdateKind::ukModify, *this, row.values, row.original ? *row.original : row.values);
+                UpdateObject->Apply(TUpdateKind::ukModify, *this, values, row.original ? *row.original : values);
         } else if (const auto del = deletedOf.constFind(id); del != deletedOf.constEnd()) {
-            const Row& row = m_deleted[*del].row;
-            UpdateObject->Apply(TUpdateKind::ukDelete, *this, row.values, row.original ? *row.original : row.values);
+            const DeletedRow& deleted = m_deleted[*del];
+            UpdateObject->Apply(TUpdateKind::ukDelete, *this, deleted.values,
+                                deleted.row.original ? *deleted.row.original : deleted.values);
         }
     }
 }
@@ -623,25 +655,24 @@ void TDataSet::CancelUpdates()
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
         Cancel();
     const TBookmark current = GetBookmark();
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (it->status == Row::Inserted) {
-            it = m_rows.erase(it);
+    for (int i = 0; i < static_cast<int>(m_rows.size());) {
+        Row& row = m_rows[i];
+        if (row.status == Row::Inserted) {
+            eraseRow(i);
             continue;
         }
-        if (it->original)
-            it->values = *it->original;
-        it->original.reset();
-        it->status = Row::Unmodified;
-        ++it;
+        if (row.original)
+            setRowValues(i, *row.original);
+        row.original.reset();
+        row.status = Row::Unmodified;
+        ++i;
     }
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
         Row row = std::move(it->row);
-        if (row.original)
-            row.values = *row.original;
+        const QList<Variant> values = row.original ? *row.original : it->values;
         row.original.reset();
         row.status = Row::Unmodified;
-        const int position = std::min(it->position, static_cast<int>(m_rows.size()));
-        m_rows.insert(m_rows.begin() + position, std::move(row));
+        insertRow(std::min(it->position, static_cast<int>(m_rows.size())), std::move(row), values);
     }
     m_deleted.clear();
     m_changeOrder.clear();

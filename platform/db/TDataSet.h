@@ -113,7 +113,8 @@ protected:
     };
     // Implemented by concrete datasets.
     virtual QList<FieldDef> OpenCursor() = 0;           // runs the statement, describes columns
-    virtual bool FetchRow(QList<Variant>& values) = 0;  // next row of the cursor; false at end
+    // Writes the next row of the cursor into FieldCount() slots; false at the end.
+    virtual bool FetchRow(Variant* values) = 0;
     virtual void CloseCursor() = 0;
 
 private:
@@ -121,10 +122,15 @@ private:
     struct Row
     {
         TBookmark id = 0;
-        QList<Variant> values;
         std::unique_ptr<QList<Variant>> original; // as read, once the row holds a change
         enum Status { Unmodified, Modified, Inserted } status = Unmodified;
     };
+    // Values of every row in one block: row i's fields at [i * FieldCount(), (i + 1) * FieldCount()).
+    QList<Variant> rowValues(int row) const;
+    void setRowValues(int row, const QList<Variant>& values);
+    const Variant& valueOf(int row, int field) const { return m_values[static_cast<size_t>(row) * m_fields.size() + field]; }
+    void insertRow(int position, Row row, const QList<Variant>& values);
+    void eraseRow(int position);
 
     bool fetchUpTo(int index);
     void checkActive() const;
@@ -147,9 +153,11 @@ private:
 
     std::vector<std::unique_ptr<TField>> m_fields;
     std::deque<Row> m_rows; // grows without moving the rows already read
+    std::vector<Variant> m_values;
     struct DeletedRow
     {
         Row row;
+        QList<Variant> values;
         int position;
     };
     std::vector<DeletedRow> m_deleted; // cached deletions awaiting ApplyUpdates

@@ -208,7 +208,6 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
         if (db.Embedded()) {
             m_cursor.reset();
             defs = openEmbedded(db, text);
-            m_convert = true;
         } else {
             prepare(db, *m_cursor, text);
             bind(db, *m_cursor, ParseParamNames(text));
@@ -234,7 +233,6 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
                 }
                 defs.append({record.fieldName(i).toUpper(), type});
             }
-            m_convert = false;
         }
     } catch (...) {
         m_cursor.reset();
@@ -245,15 +243,14 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
     return defs;
 }
 
-bool TQuery::FetchRow(QList<Variant>& values)
+bool TQuery::FetchRow(Variant* values)
 {
     if (m_embeddedCursor) {
         if (!m_embeddedCursor->Step())
             return false;
         const int columns = static_cast<int>(m_columnTypes.size());
-        values.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            values.append(m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i])));
+            values[i] = m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
         return true;
     }
     if (!m_cursor)
@@ -264,14 +261,8 @@ bool TQuery::FetchRow(QList<Variant>& values)
             fail(*m_registeredWith, error);
         return false;
     }
-    const int columns = static_cast<int>(m_columnTypes.size());
-    values.resize(FieldCount() > 0 ? FieldCount() : columns);
-    for (int i = 0; i < values.size(); ++i) {
-        if (m_convert)
-            values[i] = oracle::Profile::FromEngine(m_cursor->value(i), static_cast<oracle::ColumnType>(m_columnTypes[i]));
-        else
-            values[i] = m_cursor->value(i);
-    }
+    for (int i = 0; i < FieldCount(); ++i)
+        values[i] = m_cursor->value(i);
     return true;
 }
 

@@ -60,7 +60,7 @@ public:
 
 protected:
     QList<FieldDef> OpenCursor() override;
-    bool FetchRow(QList<Variant>& values) override;
+    bool FetchRow(Variant* values) override;
     void CloseCursor() override;
 
 private:
@@ -92,7 +92,6 @@ private:
     QString m_preparedConnection;
     TDatabase* m_registeredWith = nullptr;
     QList<int> m_columnTypes; // oracle::ColumnType per column when the profile applies
-    bool m_convert = false;   // values pass through the profile's conversions
     int m_rowsAffected = 0;
 };
 
