@@ -92,6 +92,7 @@ void TDataSet::Open()
     }
     m_rows.clear();
     m_values.clear();
+    m_values.reserve(64 * m_fields.size()); // a first screenful without reallocating
     m_deleted.clear();
     m_changeOrder.clear();
     m_blobModified = QList<bool>(FieldCount(), false);
