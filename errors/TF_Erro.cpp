@@ -131,7 +131,8 @@ TF_Erro::TF_Erro(QWidget* parent) : TForm(parent)
 
     ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
+                       [this] { Copiarinformaestcnicas1Click(); });
     ui::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
                        [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
     retranslateUi();
@@ -197,7 +198,8 @@ void TF_Erro::translateAccountingFailure()
         Application().Release(report);
     executeBlock(QStringLiteral("BEGIN") +
                  QStringLiteral("  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-                 QStringLiteral("  DELETE VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+                 QStringLiteral("  DELETE VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
+                 QStringLiteral("END;"));
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -208,7 +210,8 @@ void TF_Erro::showUserMessage(const QString& rawMessage)
     {
         auto query = std::make_unique<TQuery>();
         query->DatabaseName = QStringLiteral("Data_Base");
-        query->SQL().Add(QStringLiteral("select valmo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        query->SQL().Add(
+            QStringLiteral("select valmo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
         query->ParamByName(QStringLiteral("1")).SetAsString(rawMessage);
         query->Open();
         QString text = query->FieldByName(QStringLiteral("mensagem")).AsString();

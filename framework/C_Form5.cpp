@@ -1,8 +1,8 @@
 #include "framework/C_Form5.h"
 
-#include "platform/ui/TMemo.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TMemo.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TDataGridView.h"
 

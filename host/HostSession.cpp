@@ -30,7 +30,8 @@ void HostSession::WriteSessionRows()
     };
     TQuery insert;
     insert.DatabaseName = m_database->DatabaseName();
-    insert.SQL().Add(QStringLiteral("insert into valmo.valmo_session(name, c_value, n_value) values (:name, :value, :ordem)"));
+    insert.SQL().Add(QStringLiteral(
+        "insert into valmo.valmo_session(name, c_value, n_value) values (:name, :value, :ordem)"));
     int order = 0;
     for (const auto& [name, value] : rows) {
         insert.ParamByName(QStringLiteral("name")).SetAsString(QStringLiteral("*BDE*") + name);

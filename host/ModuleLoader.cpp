@@ -8,7 +8,8 @@
 
 QString ModuleLoader::DefaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../module/libsituacao_pis_cofins.so"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../module/libsituacao_pis_cofins.so"));
 }
 
 void ModuleLoader::Load()
@@ -18,7 +19,8 @@ void ModuleLoader::Load()
     m_library = dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library)
         throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
-    m_open = reinterpret_cast<Ex_F_SituacaoTributariaPisCofins_t>(dlsym(m_library, "Ex_F_SituacaoTributariaPisCofins"));
+    m_open = reinterpret_cast<Ex_F_SituacaoTributariaPisCofins_t>(
+        dlsym(m_library, "Ex_F_SituacaoTributariaPisCofins"));
     m_dbSync = reinterpret_cast<DBSync_t>(dlsym(m_library, "DBSync"));
     m_libExit = reinterpret_cast<LibExit_t>(dlsym(m_library, "LibExit"));
     m_lastError = reinterpret_cast<ModuleLastError_t>(dlsym(m_library, "ModuleLastError"));

@@ -30,7 +30,8 @@ void scheduleScreenshot(const QString& file)
             return;
         }
         if (target->grab().save(file))
-            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()), qUtf8Printable(file));
+            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()),
+                        qUtf8Printable(file));
         target->close();
     });
 }
@@ -42,31 +43,36 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Opens the register of PIS/COFINS tax situations."));
+    parser.setApplicationDescription(
+        QStringLiteral("Opens the register of PIS/COFINS tax situations."));
     parser.addHelpOption();
-    const QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
-                                      QStringLiteral("Embedded database file (created on first use)."),
-                                      QStringLiteral("path"), settings::DefaultDatabasePath());
+    const QCommandLineOption database(
+        {QStringLiteral("d"), QStringLiteral("database")},
+        QStringLiteral("Embedded database file (created on first use)."), QStringLiteral("path"),
+        settings::DefaultDatabasePath());
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"),
-                                      QStringLiteral("1"));
+                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                                      QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
-                                     QStringLiteral("Default company code."), QStringLiteral("code"),
-                                     QStringLiteral("1"));
-    const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Login user."),
-                                  QStringLiteral("name"), settings::Value(settings::kUserName));
-    const QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Open the screen non-modally."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Render the opened screen to a PNG file and exit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module's shared library."),
+                                     QStringLiteral("Default company code."),
+                                     QStringLiteral("code"), QStringLiteral("1"));
+    const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
+                                  QStringLiteral("Login user."), QStringLiteral("name"),
+                                  settings::Value(settings::kUserName));
+    const QCommandLineOption nonModal(QStringLiteral("non-modal"),
+                                      QStringLiteral("Open the screen non-modally."));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file"));
+    const QCommandLineOption module(QStringLiteral("module"),
+                                    QStringLiteral("The module's shared library."),
                                     QStringLiteral("path"), ModuleLoader::DefaultPath());
     parser.addOptions({database, language, company, user, nonModal, screenshot, module});
     parser.process(app);
 
     try {
-        HostSession session({parser.value(database), parser.value(user).toUpper(), parser.value(language),
-                             parser.value(company)});
+        HostSession session({parser.value(database), parser.value(user).toUpper(),
+                             parser.value(language), parser.value(company)});
         session.Open();
         session.WriteSessionRows();
 

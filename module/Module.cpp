@@ -5,9 +5,9 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalResult.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
-#include "platform/ui/ModalResult.h"
 #include "platform/ui/grid/TdxUnitsLoader.h"
 #include "session/RotinasBanco.h"
 #include "session/TDataModule_Library.h"
@@ -26,8 +26,7 @@ QByteArray& lastError()
 }
 
 // Runs an entry point's body; no exception leaves the module.
-template <class Body>
-int atBoundary(const char* entry, Body&& body) noexcept
+template <class Body> int atBoundary(const char* entry, Body&& body) noexcept
 {
     lastError().clear();
     try {
@@ -75,7 +74,8 @@ struct ModuleLifetime
     void StartUp()
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            throw Exception(QStringLiteral("The module needs the host's QApplication before it is loaded"));
+            throw Exception(
+                QStringLiteral("The module needs the host's QApplication before it is loaded"));
         TdxUnitsLoader::Initialize();
         application = std::make_unique<TApplication>();
         F_Erro = application->CreateForm<TF_Erro>();
@@ -155,8 +155,9 @@ MODULE_EXPORT int Ex_F_SituacaoTributariaPisCofins(void*, unsigned char modal)
             return;
         }
         if (server - 0.125 > local || server + 0.125 < local)
-            MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                       mtWarning, mbOK);
+            MessageDlg(
+                QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                mtWarning, mbOK);
         else
             app.ShowModal(screen);
     });

@@ -27,7 +27,8 @@ QString NomeEmpresa(double codigoEmpresa)
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     auto query = newQuery();
-    query->SQL().Add(QStringLiteral("select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    query->SQL().Add(QStringLiteral(
+        "select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     query->ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
     query->Open();
     const QString nome = query->FieldByName(QStringLiteral("NOME")).AsString();
@@ -122,11 +123,13 @@ TDateTime DataHoraServidor()
 QString CarregaParametrosSessao()
 {
     auto query = newQuery(QStringLiteral("data_base"));
-    query->SQL().Add(QStringLiteral("select * from valmo.valmo_session where name like '*BDE*%' order by n_value"));
+    query->SQL().Add(QStringLiteral(
+        "select * from valmo.valmo_session where name like '*BDE*%' order by n_value"));
     query->Open();
     QString parametros;
     for (; !query->Eof(); query->Next()) {
-        parametros += query->FieldByName(QStringLiteral("name")).AsString().remove(QStringLiteral("*BDE*"));
+        parametros +=
+            query->FieldByName(QStringLiteral("name")).AsString().remove(QStringLiteral("*BDE*"));
         parametros += QLatin1Char('=');
         parametros += query->FieldByName(QStringLiteral("c_value")).AsString();
         parametros += QLatin1Char('\n');

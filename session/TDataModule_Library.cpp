@@ -38,7 +38,10 @@ QString setRoleStatement()
     if (!identifier.match(role).hasMatch())
         throw EDatabaseError(QStringLiteral("The configured database role is not a valid name"));
     if (!secret.match(password).hasMatch())
-        throw EDatabaseError(QStringLiteral("The password of the database role %1 is missing or invalid in the settings").arg(role));
+        throw EDatabaseError(
+            QStringLiteral(
+                "The password of the database role %1 is missing or invalid in the settings")
+                .arg(role));
     return QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(role, password);
 }
 
@@ -97,7 +100,8 @@ QStringList TDataModule_Library::ConfiguredParams()
 
 QString TDataModule_Library::GridTranslationFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 
 void TDataModule_Library::DataModuleCreate()
@@ -122,7 +126,8 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& sender)
     query.ExecSQL();
     query.SQL().Clear();
     query.SQL().Add(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(:empresa); END;"));
-    query.ParamByName(QStringLiteral("empresa")).SetAsFloat(companyFromText(sender.Params().Values(QStringLiteral("DEFAULT COMPANY"))));
+    query.ParamByName(QStringLiteral("empresa"))
+        .SetAsFloat(companyFromText(sender.Params().Values(QStringLiteral("DEFAULT COMPANY"))));
     query.ExecSQL();
 }
 
@@ -146,7 +151,8 @@ void TDataModule_Library::createStyles()
         int pixels;
         bool bold;
     };
-    const QColor grey(Qt::gray), face(0xD4, 0xD0, 0xC8), navy(0x0A, 0x24, 0x6A), blue(0x3A, 0x6E, 0xA5);
+    const QColor grey(Qt::gray), face(0xD4, 0xD0, 0xC8), navy(0x0A, 0x24, 0x6A),
+        blue(0x3A, 0x6E, 0xA5);
     const QList<Row> rows = {
         {"cxStyle1", Qt::white, QColor(Qt::black), "Verdana", 11, false},
         {"cxStyle2", QColor(0xF1, 0xF0, 0xED), QColor(Qt::black), "Verdana", 11, false},
@@ -183,11 +189,16 @@ void TDataModule_Library::createStyles()
         Main_StyleRepository.Styles.append(style);
     }
     const QHash<TcxStyleRole, QString> common = {
-        {TcxStyleRole::Content, QStringLiteral("cxStyle1")},   {TcxStyleRole::ContentEven, QStringLiteral("cxStyle2")},
-        {TcxStyleRole::ContentOdd, QStringLiteral("cxStyle3")}, {TcxStyleRole::Inactive, QStringLiteral("cxStyle8")},
-        {TcxStyleRole::Selection, QStringLiteral("cxStyle11")}, {TcxStyleRole::Footer, QStringLiteral("cxStyle4")},
-        {TcxStyleRole::Group, QStringLiteral("cxStyle5")},      {TcxStyleRole::GroupByBox, QStringLiteral("cxStyle6")},
-        {TcxStyleRole::Header, QStringLiteral("cxStyle7")},     {TcxStyleRole::Indicator, QStringLiteral("cxStyle9")},
+        {TcxStyleRole::Content, QStringLiteral("cxStyle1")},
+        {TcxStyleRole::ContentEven, QStringLiteral("cxStyle2")},
+        {TcxStyleRole::ContentOdd, QStringLiteral("cxStyle3")},
+        {TcxStyleRole::Inactive, QStringLiteral("cxStyle8")},
+        {TcxStyleRole::Selection, QStringLiteral("cxStyle11")},
+        {TcxStyleRole::Footer, QStringLiteral("cxStyle4")},
+        {TcxStyleRole::Group, QStringLiteral("cxStyle5")},
+        {TcxStyleRole::GroupByBox, QStringLiteral("cxStyle6")},
+        {TcxStyleRole::Header, QStringLiteral("cxStyle7")},
+        {TcxStyleRole::Indicator, QStringLiteral("cxStyle9")},
         {TcxStyleRole::Preview, QStringLiteral("cxStyle10")},
     };
     TcxStyleSheet plain{QStringLiteral("Default"), QStringLiteral("Windows Standard"), common};

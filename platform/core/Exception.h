@@ -7,7 +7,9 @@
 class Exception : public std::exception
 {
 public:
-    explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
     const QString& Message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
@@ -31,7 +33,8 @@ public:
 };
 
 // A database failure: the server's text unchanged, and separately the failing statement for logs.
-// The statement never reaches a user-visible text: it may hold a secret (SET ROLE ... IDENTIFIED BY).
+// The statement never reaches a user-visible text: it may hold a secret (SET ROLE ... IDENTIFIED
+// BY).
 class EDatabaseError : public Exception
 {
 public:

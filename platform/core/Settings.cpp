@@ -14,7 +14,8 @@ namespace settings {
 
 const Key kServerName{"SERVER NAME", "database/server_name", "VALMO_SERVER_NAME", ""};
 const Key kUserName{"USER NAME", "database/user_name", "VALMO_USER_NAME", "DEMO"};
-const Key kDefaultCompany{"DEFAULT COMPANY", "database/default_company", "VALMO_DEFAULT_COMPANY", "1"};
+const Key kDefaultCompany{"DEFAULT COMPANY", "database/default_company", "VALMO_DEFAULT_COMPANY",
+                          "1"};
 const Key kRole{"ROLE", "database/role", "VALMO_ROLE", "VALMO_USER"};
 
 static QString configDir()
@@ -37,7 +38,8 @@ QString SecretsFile()
 QString DefaultDatabasePath()
 {
     const QString fromEnv = qEnvironmentVariable("VALMO_DATABASE");
-    return fromEnv.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/valmo/erp.db") : fromEnv;
+    return fromEnv.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/valmo/erp.db")
+                             : fromEnv;
 }
 
 QString Value(const Key& key)
@@ -57,17 +59,22 @@ void SetValue(const Key& key, const QString& value)
 
 static QString envNameOf(const QString& secret)
 {
-    return QStringLiteral("VALMO_") + QString(secret).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
+    return QStringLiteral("VALMO_") +
+           QString(secret).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
 }
 
 static TStringList readSecrets()
 {
     const QString path = SecretsFile();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw Exception(QStringLiteral("The secrets file %1 is readable by others; restrict it with chmod 600").arg(path));
+        throw Exception(
+            QStringLiteral("The secrets file %1 is readable by others; restrict it with chmod 600")
+                .arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read the secrets file %1").arg(path));

@@ -10,9 +10,9 @@ namespace settings {
 
 struct Key
 {
-    const char* name;       // the connection parameter name, e.g. "SERVER NAME"
-    const char* iniKey;     // key in the settings file
-    const char* envVar;     // environment override
+    const char* name;   // the connection parameter name, e.g. "SERVER NAME"
+    const char* iniKey; // key in the settings file
+    const char* envVar; // environment override
     const char* defaultValue;
 };
 
@@ -22,8 +22,8 @@ extern const Key kUserName;
 extern const Key kDefaultCompany;
 extern const Key kRole;
 
-QString SettingsFile(); // $VALMO_SETTINGS or ~/.config/valmo/valmo.ini
-QString SecretsFile();  // $VALMO_SECRETS or ~/.config/valmo/secrets
+QString SettingsFile();        // $VALMO_SETTINGS or ~/.config/valmo/valmo.ini
+QString SecretsFile();         // $VALMO_SECRETS or ~/.config/valmo/secrets
 QString DefaultDatabasePath(); // $VALMO_DATABASE or ~/.local/share/valmo/erp.db
 
 QString Value(const Key& key);

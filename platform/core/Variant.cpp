@@ -47,7 +47,9 @@ static double parseNumber(const QString& text)
         d = t.toDouble(&ok);
     }
     if (!ok)
-        throw EVariantError(QStringLiteral("Could not convert variant of type (String) into type (Double): '%1'").arg(text));
+        throw EVariantError(
+            QStringLiteral("Could not convert variant of type (String) into type (Double): '%1'")
+                .arg(text));
     return d;
 }
 
@@ -64,7 +66,9 @@ double ToFloat(const Variant& v)
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok)
-            throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (Double)").arg(QString::fromLatin1(v.typeName())));
+            throw EVariantError(
+                QStringLiteral("Could not convert variant of type (%1) into type (Double)")
+                    .arg(QString::fromLatin1(v.typeName())));
         return d;
     }
     }
@@ -78,7 +82,8 @@ qint64 ToInteger(const Variant& v)
 bool ToBoolean(const Variant& v)
 {
     if (IsNull(v))
-        throw EVariantError(QStringLiteral("Could not convert variant of type (Null) into type (Boolean)"));
+        throw EVariantError(
+            QStringLiteral("Could not convert variant of type (Null) into type (Boolean)"));
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool();
@@ -92,7 +97,8 @@ bool ToBoolean(const Variant& v)
         const double d = t.toDouble(&ok);
         if (ok)
             return d != 0;
-        throw EVariantError(QStringLiteral("Could not convert variant of type (String) into type (Boolean)"));
+        throw EVariantError(
+            QStringLiteral("Could not convert variant of type (String) into type (Boolean)"));
     }
     default:
         return ToFloat(v) != 0;

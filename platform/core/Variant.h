@@ -10,10 +10,10 @@ namespace variant {
 
 bool IsNull(const Variant& v);
 // Ordinary conversions; they raise EVariantError when the value cannot be converted.
-QString ToString(const Variant& v);  // null gives the empty text
-double ToFloat(const Variant& v);    // null gives 0
-qint64 ToInteger(const Variant& v);  // null gives 0; rounds floats
-bool ToBoolean(const Variant& v);    // null or non-boolean text raises
+QString ToString(const Variant& v); // null gives the empty text
+double ToFloat(const Variant& v);   // null gives 0
+qint64 ToInteger(const Variant& v); // null gives 0; rounds floats
+bool ToBoolean(const Variant& v);   // null or non-boolean text raises
 
 } // namespace variant
 

@@ -8,7 +8,8 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, QString loggab
     : m_db(db), m_sql(sql), m_loggable(std::move(loggable))
 {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -46,12 +47,14 @@ void SqliteStatement::Bind(int index, const Variant& value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(),
+                                   static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, position, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, position, text.constData(),
+                                   static_cast<int>(text.size()), SQLITE_TRANSIENT);
             break;
         }
         }

@@ -73,6 +73,11 @@ void TDataSet::UpdateRecord()
             emit source->UpdateData();
 }
 
+QString TDataSet::label() const
+{
+    return Name.isEmpty() ? QStringLiteral("Dataset") : Name;
+}
+
 // --- open and close ------------------------------------------------------------------------
 
 void TDataSet::Open()
@@ -147,8 +152,8 @@ void TDataSet::Close()
 void TDataSet::checkActive() const
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(label()));
 }
 
 void TDataSet::checkBrowse(const char* operation) const
@@ -156,7 +161,7 @@ void TDataSet::checkBrowse(const char* operation) const
     checkActive();
     if (m_state != TDataSetState::dsBrowse)
         throw EDatabaseError(QStringLiteral("%1: %2 is not allowed while a record is being edited")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, QLatin1String(operation)));
+                                 .arg(label(), QLatin1String(operation)));
 }
 
 // --- fields --------------------------------------------------------------------------------
@@ -164,7 +169,7 @@ void TDataSet::checkBrowse(const char* operation) const
 TField& TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(Name));
+        throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(label()));
     return *m_fields[index];
 }
 
@@ -180,8 +185,7 @@ TField& TDataSet::FieldByName(const QString& name) const
 {
     TField* field = FindField(name);
     if (!field)
-        throw EDatabaseError(QStringLiteral("%1: Field '%2' not found")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
+        throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(label(), name));
     return *field;
 }
 
@@ -203,13 +207,15 @@ QList<Variant> TDataSet::rowValues(int row) const
 
 void TDataSet::setRowValues(int row, const QList<Variant>& values)
 {
-    std::copy(values.begin(), values.end(), m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount());
+    std::copy(values.begin(), values.end(),
+              m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount());
 }
 
 void TDataSet::insertRow(int position, Row row, const QList<Variant>& values)
 {
     m_rows.insert(m_rows.begin() + position, std::move(row));
-    m_values.insert(m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount(), values.begin(), values.end());
+    m_values.insert(m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount(),
+                    values.begin(), values.end());
 }
 
 void TDataSet::eraseRow(int position)
@@ -237,8 +243,7 @@ Variant TDataSet::OriginalValue(int field) const
 void TDataSet::setFieldValue(int field, const Variant& value)
 {
     if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
-        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(label()));
     m_buffer[field] = value;
     if (m_fields[field]->IsBlob())
         m_blobModified[field] = true;
@@ -293,7 +298,8 @@ void TDataSet::FetchAll()
 
 Variant TDataSet::ValueAt(int row, int field) const
 {
-    if (row == m_current && (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert))
+    if (row == m_current &&
+        (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert))
         return m_buffer.value(field);
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || field < 0 || field >= FieldCount())
         return {};
@@ -399,7 +405,8 @@ void TDataSet::SetRecNo(int recNo)
 
 TBookmark TDataSet::GetBookmark() const
 {
-    return (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) ? m_rows[m_current].id : 0;
+    return (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) ? m_rows[m_current].id
+                                                                           : 0;
 }
 
 int TDataSet::indexOfBookmark(TBookmark bookmark) const
@@ -423,7 +430,7 @@ void TDataSet::GotoBookmark(TBookmark bookmark)
     CheckBrowseMode();
     const int index = indexOfBookmark(bookmark);
     if (index < 0)
-        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(label()));
     moveTo(index);
     m_eof = m_bof = false;
 }
@@ -436,7 +443,7 @@ void TDataSet::Edit()
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
         return;
     if (IsEmpty())
-        throw EDatabaseError(QStringLiteral("%1: Cannot edit an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(QStringLiteral("%1: Cannot edit an empty dataset").arg(label()));
     fire(BeforeEdit);
     m_buffer = rowValues(m_current);
     m_recordModified = false;
@@ -491,13 +498,15 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::removeFromChangeOrder(TBookmark id)
 {
-    m_changeOrder.erase(std::remove(m_changeOrder.begin(), m_changeOrder.end(), id), m_changeOrder.end());
+    m_changeOrder.erase(std::remove(m_changeOrder.begin(), m_changeOrder.end(), id),
+                        m_changeOrder.end());
 }
 
-void TDataSet::applyNow(TUpdateKind kind, const QList<Variant>& values, const QList<Variant>& original)
+void TDataSet::applyNow(TUpdateKind kind, const QList<Variant>& values,
+                        const QList<Variant>& original)
 {
     if (!UpdateObject)
-        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(label()));
     UpdateObject->Apply(kind, *this, values, original);
 }
 
@@ -516,12 +525,14 @@ void TDataSet::Post()
                 row.original = std::make_unique<QList<Variant>>(rowValues(m_current));
                 row.status = Row::Modified;
             }
-            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
+            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) ==
+                m_changeOrder.end())
                 m_changeOrder.push_back(row.id);
         }
         setRowValues(m_current, m_buffer);
     } else {
-        const QList<Variant> original = inserting ? QList<Variant>(FieldCount()) : rowValues(m_current);
+        const QList<Variant> original =
+            inserting ? QList<Variant>(FieldCount()) : rowValues(m_current);
         applyNow(inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_buffer, original);
         setRowValues(m_current, m_buffer);
         row.status = Row::Unmodified;
@@ -577,14 +588,16 @@ void TDataSet::Delete()
     if (m_state == TDataSetState::dsEdit)
         Cancel();
     if (IsEmpty())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(label()));
     fire(BeforeDelete);
     Row& row = currentRow();
     if (CachedUpdates) {
         if (row.status == Row::Inserted) {
             removeFromChangeOrder(row.id);
         } else {
-            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) == m_changeOrder.end())
+            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) ==
+                m_changeOrder.end())
                 m_changeOrder.push_back(row.id);
             QList<Variant> values = rowValues(m_current);
             m_deleted.push_back({std::move(row), std::move(values), m_current});
@@ -614,7 +627,8 @@ void TDataSet::ApplyUpdates()
     if (m_changeOrder.empty())
         return;
     if (!UpdateObject)
-        throw EDatabaseError(QStringLiteral("%1: No update object to apply the cached updates").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: No update object to apply the cached updates").arg(label()));
     QHash<TBookmark, int> rowOf;
     rowOf.reserve(static_cast<qsizetype>(m_rows.size()));
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
@@ -630,7 +644,8 @@ void TDataSet::ApplyUpdates()
             if (row.status == Row::Inserted)
                 UpdateObject->Apply(TUpdateKind::ukInsert, *this, values, noValues);
             else
-                UpdateObject->Apply(TUpdateKind::ukModify, *this, values, row.original ? *row.original : values);
+                UpdateObject->Apply(TUpdateKind::ukModify, *this, values,
+                                    row.original ? *row.original : values);
         } else if (const auto del = deletedOf.constFind(id); del != deletedOf.constEnd()) {
             const DeletedRow& deleted = m_deleted[*del];
             UpdateObject->Apply(TUpdateKind::ukDelete, *this, deleted.values,

@@ -4,16 +4,27 @@
 
 #include <QList>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 #include <vector>
 
 class TDataSource;
 class TUpdateSQL;
 
-enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
-enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+enum class TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert
+};
+enum class TUpdateKind
+{
+    ukModify,
+    ukInsert,
+    ukDelete
+};
 using TBookmark = quint64; // 0 is no bookmark
 
 // A dataset: rows fetched as navigation needs them, a current record, editing with old and new
@@ -51,8 +62,8 @@ public:
     int MoveBy(int distance);
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
-    bool IsEmpty() const; // no current record
-    int RecordCount();    // fetches every row
+    bool IsEmpty() const;                       // no current record
+    int RecordCount();                          // fetches every row
     int RecNo() const { return m_current + 1; } // 1-based; 0 when empty
     void SetRecNo(int recNo);
 
@@ -112,7 +123,7 @@ protected:
         TFieldType type;
     };
     // Implemented by concrete datasets.
-    virtual QList<FieldDef> OpenCursor() = 0;           // runs the statement, describes columns
+    virtual QList<FieldDef> OpenCursor() = 0; // runs the statement, describes columns
     // Writes the next row of the cursor into FieldCount() slots; false at the end.
     virtual bool FetchRow(Variant* values) = 0;
     virtual void CloseCursor() = 0;
@@ -123,15 +134,25 @@ private:
     {
         TBookmark id = 0;
         std::unique_ptr<QList<Variant>> original; // as read, once the row holds a change
-        enum Status { Unmodified, Modified, Inserted } status = Unmodified;
+        enum Status
+        {
+            Unmodified,
+            Modified,
+            Inserted
+        } status = Unmodified;
     };
-    // Values of every row in one block: row i's fields at [i * FieldCount(), (i + 1) * FieldCount()).
+    // Values of every row in one block: row i's fields at [i * FieldCount(), (i + 1) *
+    // FieldCount()).
     QList<Variant> rowValues(int row) const;
     void setRowValues(int row, const QList<Variant>& values);
-    const Variant& valueOf(int row, int field) const { return m_values[static_cast<size_t>(row) * m_fields.size() + field]; }
+    const Variant& valueOf(int row, int field) const
+    {
+        return m_values[static_cast<size_t>(row) * m_fields.size() + field];
+    }
     void insertRow(int position, Row row, const QList<Variant>& values);
     void eraseRow(int position);
 
+    QString label() const; // the name used in messages
     bool fetchUpTo(int index);
     void checkActive() const;
     void checkBrowse(const char* operation) const;
@@ -160,7 +181,7 @@ private:
         QList<Variant> values;
         int position;
     };
-    std::vector<DeletedRow> m_deleted; // cached deletions awaiting ApplyUpdates
+    std::vector<DeletedRow> m_deleted;    // cached deletions awaiting ApplyUpdates
     std::vector<TBookmark> m_changeOrder; // rows in the order of their first change
     TDataSetState m_state = TDataSetState::dsInactive;
     int m_current = -1;

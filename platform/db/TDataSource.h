@@ -7,7 +7,8 @@ class TField;
 Q_DECLARE_OPAQUE_POINTER(TField*)
 Q_DECLARE_METATYPE(TField*)
 
-// Links a dataset to data-aware controls and grids: tells them about state, record and data changes.
+// Links a dataset to data-aware controls and grids: tells them about state, record and data
+// changes.
 class TDataSource : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ signals:
     void DataChanged(TField* field); // a field of the current record changed (null: whole record)
     void DataSetChanged();           // opened, closed, rows inserted, deleted or re-read
     void RowsFetched(int first, int last); // rows appended by lazy fetching (0-based)
-    void UpdateData();               // controls must write pending edits into the record
+    void UpdateData();                     // controls must write pending edits into the record
 
 private:
     friend class TDataSet;

@@ -68,14 +68,16 @@ TDatabase* TDatabase::Find(const QString& databaseName, const QString& sessionNa
 void TDatabase::SetParams(const QStringList& lines)
 {
     if (m_connected)
-        throw EDatabaseError(QStringLiteral("Cannot change the parameters of the open database '%1'").arg(m_name));
+        throw EDatabaseError(
+            QStringLiteral("Cannot change the parameters of the open database '%1'").arg(m_name));
     m_params.Assign(lines);
 }
 
 void TDatabase::SetParamsText(const QString& text)
 {
     if (m_connected)
-        throw EDatabaseError(QStringLiteral("Cannot change the parameters of the open database '%1'").arg(m_name));
+        throw EDatabaseError(
+            QStringLiteral("Cannot change the parameters of the open database '%1'").arg(m_name));
     m_params.SetText(text);
 }
 
@@ -109,7 +111,10 @@ void TDatabase::Open()
         QSqlDatabase db;
         if (!path.isEmpty()) {
             if (!QFileInfo(path).isFile())
-                throw EDatabaseError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(path));
+                throw EDatabaseError(
+                    QStringLiteral(
+                        "ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+                        .arg(path));
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             db.setDatabaseName(path);
             // A busy database waits a bounded time, then fails clearly.
@@ -121,8 +126,10 @@ void TDatabase::Open()
             db.setPassword(m_params.Values(QStringLiteral("PASSWORD")));
         }
         if (!db.isValid() || !db.open()) {
-            const QString text = db.isValid() ? db.lastError().text()
-                                              : QStringLiteral("The database driver for '%1' is not available").arg(m_name);
+            const QString text =
+                db.isValid()
+                    ? db.lastError().text()
+                    : QStringLiteral("The database driver for '%1' is not available").arg(m_name);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
             throw EDatabaseError(text);
@@ -149,8 +156,10 @@ void TDatabase::prepareEmbedded()
     sqlite3* handle = sqliteHandle(Connection());
     // A file that is not a database fails here, not at the first statement.
     char* error = nullptr;
-    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = oracle::Profile::ErrorText(sqlite3_extended_errcode(handle), QString::fromUtf8(error));
+    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+        const QString text =
+            oracle::Profile::ErrorText(sqlite3_extended_errcode(handle), QString::fromUtf8(error));
         sqlite3_free(error);
         throw EDatabaseError(text);
     }
@@ -158,7 +167,8 @@ void TDatabase::prepareEmbedded()
     sqlite3_busy_timeout(handle, busyTimeoutMs());
     m_profile = std::make_shared<oracle::Profile>(handle);
     QSqlQuery session(Connection());
-    if (!session.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ORA_SESSION(USER_NAME TEXT)")) ||
+    if (!session.exec(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ORA_SESSION(USER_NAME TEXT)")) ||
         !session.exec(QStringLiteral("DELETE FROM temp.ORA_SESSION")) ||
         !session.prepare(QStringLiteral("INSERT INTO temp.ORA_SESSION(USER_NAME) VALUES (?)")))
         throw EDatabaseError(session.lastError().databaseText());
@@ -219,8 +229,9 @@ void TDatabase::SetHandle(void* handle)
     if (outside->magic != TDBHandle::kMagic)
         throw EDatabaseError(QStringLiteral("Invalid database handle"));
     if (outside->sessionName.compare(m_session, Qt::CaseInsensitive) != 0)
-        throw EDatabaseError(QStringLiteral("The database handle belongs to the session '%1', not to '%2'")
-                                 .arg(outside->sessionName, m_session));
+        throw EDatabaseError(
+            QStringLiteral("The database handle belongs to the session '%1', not to '%2'")
+                .arg(outside->sessionName, m_session));
     if (!QSqlDatabase::contains(outside->connectionName) ||
         !QSqlDatabase::database(outside->connectionName, false).isOpen())
         throw EDatabaseError(QStringLiteral("The database handle refers to a closed connection"));

@@ -74,7 +74,8 @@ public:
     void UnregisterDataSet(TDataSet* dataSet);
 
     // Looks a connection up by database name within an engine session.
-    static TDatabase* Find(const QString& databaseName, const QString& sessionName = QStringLiteral("Default"));
+    static TDatabase* Find(const QString& databaseName,
+                           const QString& sessionName = QStringLiteral("Default"));
 
     // Runs one statement outside any dataset (transaction control and the like).
     void ExecDirect(const QString& sql);

@@ -40,7 +40,8 @@ static Variant coerce(TFieldType type, const QString& name, const Variant& value
                 const QString t = value.toString().trimmed();
                 if (t.isEmpty())
                     return {};
-                for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+                for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
+                                      "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
                     const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
                     if (dt.isValid())
                         return dt;
@@ -111,7 +112,8 @@ void TField::SetAsFloat(double value)
 qint64 TField::AsInteger() const
 {
     const Variant& v = m_dataSet->bufferValueConst(m_index);
-    return v.typeId() == QMetaType::Double ? static_cast<qint64>(std::llround(v.toDouble())) : variant::ToInteger(v);
+    return v.typeId() == QMetaType::Double ? static_cast<qint64>(std::llround(v.toDouble()))
+                                           : variant::ToInteger(v);
 }
 
 void TField::SetAsInteger(qint64 value)
@@ -148,7 +150,8 @@ QString TField::DisplayText() const
     const Variant v = Value();
     if (variant::IsNull(v))
         return {};
-    if (!DisplayFormat.isEmpty() && (m_type == TFieldType::ftFloat || m_type == TFieldType::ftInteger))
+    if (!DisplayFormat.isEmpty() &&
+        (m_type == TFieldType::ftFloat || m_type == TFieldType::ftInteger))
         return FormatFloat(DisplayFormat, variant::ToFloat(v));
     return AsString();
 }
@@ -178,7 +181,8 @@ QString FormatFloat(const QString& pattern, double value)
 {
     // Literal text around the number part ("Total:,0") is kept as it stands.
     const auto isNumberChar = [](QChar c) {
-        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
+               c == QLatin1Char('.');
     };
     int begin = 0;
     while (begin < pattern.size() && !isNumberChar(pattern[begin]))

@@ -4,7 +4,16 @@
 
 #include <QString>
 
-enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftBlob, ftMemo };
+enum class TFieldType
+{
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftDateTime,
+    ftBlob,
+    ftMemo
+};
 
 class TDataSet;
 

@@ -52,8 +52,9 @@ QStringList ParseParamNames(const QString& sql)
 // The statement kept with a failure, for logs: role passwords masked.
 static QString loggableStatement(const QString& sql)
 {
-    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"|\\S+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(
+        QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"|\\S+)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString text = sql;
     text.replace(secret, QStringLiteral("\\1******"));
     return text;
@@ -133,8 +134,9 @@ void TQuery::bind(TDatabase& db, QSqlQuery& query, const QStringList& names)
         for (int i = 0; i < names.size(); ++i) {
             TParam* param = FindParam(names[i]);
             if (!param)
-                throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
-                                     loggableStatement(statementText()));
+                throw EDatabaseError(
+                    QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
+                    loggableStatement(statementText()));
             query.bindValue(i, oracle::Profile::ToEngine(param->Value()));
         }
         return;
@@ -148,8 +150,9 @@ void TQuery::bind(SqliteStatement& statement, const QStringList& names)
     for (int i = 0; i < names.size(); ++i) {
         TParam* param = FindParam(names[i]);
         if (!param)
-            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
-                                 loggableStatement(statementText()));
+            throw EDatabaseError(
+                QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
+                loggableStatement(statementText()));
         statement.Bind(i, oracle::Profile::ToEngine(param->Value()));
     }
 }
@@ -177,12 +180,14 @@ QList<TDataSet::FieldDef> TQuery::openEmbedded(TDatabase& db, const QString& tex
                                  .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
                              loggableStatement(text));
     const oracle::Statement& statement = translation.statements.first();
-    m_embeddedCursor = std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql, loggableStatement(text));
+    m_embeddedCursor = std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql,
+                                                         loggableStatement(text));
     bind(*m_embeddedCursor, statement.params);
     QList<FieldDef> defs;
     const int columns = m_embeddedCursor->ColumnCount();
     for (int i = 0; i < columns; ++i) {
-        const oracle::ColumnInfo info = db.Profile()->Describe(m_embeddedCursor->Handle(), i, statement);
+        const oracle::ColumnInfo info =
+            db.Profile()->Describe(m_embeddedCursor->Handle(), i, statement);
         m_columnTypes.append(static_cast<int>(info.type));
         defs.append({info.name, fieldTypeOf(info.type)});
     }
@@ -250,7 +255,8 @@ bool TQuery::FetchRow(Variant* values)
             return false;
         const int columns = static_cast<int>(m_columnTypes.size());
         for (int i = 0; i < columns; ++i)
-            values[i] = m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
+            values[i] =
+                m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
         return true;
     }
     if (!m_cursor)
@@ -315,7 +321,8 @@ void TQuery::prepareForExec(TDatabase& db)
         const oracle::Translation translation = db.Profile()->Translate(text);
         for (const oracle::Statement& statement : translation.statements)
             m_prepared.push_back({nullptr,
-                                  std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql, loggableStatement(text)),
+                                  std::make_unique<SqliteStatement>(
+                                      db.EmbeddedHandle(), statement.sql, loggableStatement(text)),
                                   statement.params});
     } else {
         Prepared p{std::make_unique<QSqlQuery>(db.Connection()), nullptr, ParseParamNames(text)};

@@ -79,7 +79,7 @@ private:
 
     TStringList m_sql;
     std::vector<std::unique_ptr<TParam>> m_params;
-    std::unique_ptr<QSqlQuery> m_cursor;                // other engines
+    std::unique_ptr<QSqlQuery> m_cursor;               // other engines
     std::unique_ptr<SqliteStatement> m_embeddedCursor; // the embedded engine
     // ExecSQL keeps its prepared statements while the text and the connection stay the same.
     struct Prepared

@@ -22,13 +22,15 @@ TStringList& TUpdateSQL::SQL(TUpdateKind kind)
 TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
 {
     Binding& binding = m_bindings[static_cast<int>(kind)];
-    const QString databaseName = dynamic_cast<TQuery*>(&dataSet) ? static_cast<TQuery&>(dataSet).DatabaseName
-                                                                  : QStringLiteral("Data_Base");
+    const QString databaseName = dynamic_cast<TQuery*>(&dataSet)
+                                     ? static_cast<TQuery&>(dataSet).DatabaseName
+                                     : QStringLiteral("Data_Base");
     const QStringList& lines = SQL(kind).Lines();
     if (!binding.query)
         binding.query = std::make_unique<TQuery>();
     binding.query->DatabaseName = databaseName;
-    if (binding.lines == lines && binding.dataSet == &dataSet && binding.query->SQL().Count() == lines.size())
+    if (binding.lines == lines && binding.dataSet == &dataSet &&
+        binding.query->SQL().Count() == lines.size())
         return binding;
     binding.query->SQL().Assign(lines);
     binding.lines = lines;
@@ -40,8 +42,10 @@ TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
         const TField* field = dataSet.FindField(old ? name.mid(4) : name);
         if (!field) {
             binding.dataSet = nullptr;
-            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found for parameter '%3' of the update statement")
-                                     .arg(dataSet.Name, old ? name.mid(4) : name, name));
+            throw EDatabaseError(
+                QStringLiteral(
+                    "%1: Field '%2' not found for parameter '%3' of the update statement")
+                    .arg(dataSet.Name, old ? name.mid(4) : name, name));
         }
         binding.fields.append({field->Index(), old});
     }

@@ -21,9 +21,12 @@ protected:
     // A cached-updates dataset with its update statements, as the browse screens use.
     void makeEditable(TQuery& q, TUpdateSQL& upd)
     {
-        upd.ModifySQL.Assign({QStringLiteral("UPDATE ITEM SET CODIGO = :CODIGO, DESCRICAO = :DESCRICAO, VALOR = :VALOR"),
-                              QStringLiteral(" WHERE CODIGO = :OLD_CODIGO")});
-        upd.InsertSQL.Assign({QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO, VALOR) VALUES (:CODIGO, :DESCRICAO, :VALOR)")});
+        upd.ModifySQL.Assign(
+            {QStringLiteral(
+                 "UPDATE ITEM SET CODIGO = :CODIGO, DESCRICAO = :DESCRICAO, VALOR = :VALOR"),
+             QStringLiteral(" WHERE CODIGO = :OLD_CODIGO")});
+        upd.InsertSQL.Assign({QStringLiteral(
+            "INSERT INTO ITEM(CODIGO, DESCRICAO, VALOR) VALUES (:CODIGO, :DESCRICAO, :VALOR)")});
         upd.DeleteSQL.Assign({QStringLiteral("DELETE ITEM WHERE CODIGO = :OLD_CODIGO")});
         q.CachedUpdates = true;
         q.UpdateObject = &upd;
@@ -41,8 +44,10 @@ protected:
 
 TEST_F(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardToCase)
 {
-    auto q = query({QStringLiteral("SELECT * FROM ITEM WHERE CODIGO = :codigo AND VALOR > :1 AND DESCRICAO <> ':fake'"),
-                    QStringLiteral("/* :notParam */ AND VALOR < :codigo_2 -- :neither")});
+    auto q = query(
+        {QStringLiteral(
+             "SELECT * FROM ITEM WHERE CODIGO = :codigo AND VALOR > :1 AND DESCRICAO <> ':fake'"),
+         QStringLiteral("/* :notParam */ AND VALOR < :codigo_2 -- :neither")});
     ASSERT_EQ(q->ParamCount(), 3);
     EXPECT_EQ(q->Params(0).Name(), QStringLiteral("codigo"));
     EXPECT_EQ(q->Params(1).Name(), QStringLiteral("1"));
@@ -59,7 +64,8 @@ TEST_F(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardT
 TEST_F(DataSetTest, ValuesBindAndReadInEveryType)
 {
     fillItems(3);
-    auto q = query({QStringLiteral("SELECT CODIGO, VALOR, DATA, DESCRICAO FROM ITEM WHERE CODIGO = :1 OR VALOR = :v")});
+    auto q = query({QStringLiteral(
+        "SELECT CODIGO, VALOR, DATA, DESCRICAO FROM ITEM WHERE CODIGO = :1 OR VALOR = :v")});
     q->ParamByName(QStringLiteral("1")).SetAsString(QStringLiteral("002"));
     q->ParamByName(QStringLiteral("v")).SetAsFloat(4.5);
     q->Open();
@@ -130,7 +136,8 @@ TEST_F(DataSetTest, EditingKeepsOldAndNewValuesAndCancelRestores)
     q->CachedUpdates = true;
     q->Open();
     EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
-    EXPECT_THROW(q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x")), EDatabaseError);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("x")),
+                 EDatabaseError);
 
     q->Edit();
     EXPECT_EQ(q->State(), TDataSetState::dsEdit);
@@ -240,15 +247,18 @@ TEST_F(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)
         q->ApplyUpdates();
         FAIL() << "the duplicate key must fail";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00001"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00001")))
+            << e.Message().toStdString();
         db->Rollback();
     }
     EXPECT_FALSE(db->InTransaction());
     EXPECT_TRUE(q->UpdatesPending());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '001'")).toString(), QStringLiteral("Item 1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '001'")).toString(),
+              QStringLiteral("Item 1"));
     // The dataset still reads and keeps the user's values.
     q->First();
-    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Changed first"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+              QStringLiteral("Changed first"));
 }
 
 TEST_F(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
@@ -263,7 +273,8 @@ TEST_F(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
     q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Changed"));
     q->Post();
     EXPECT_NO_THROW(q->ApplyUpdates());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("Item 1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(),
+              QStringLiteral("Item 1"));
 }
 
 TEST_F(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
@@ -294,7 +305,8 @@ TEST_F(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
     q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("ok"));
     q->Post();
     q->Delete();
-    EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterInsert", "BeforePost", "BeforePost", "AfterPost", "AfterDelete"}));
+    EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterInsert", "BeforePost", "BeforePost",
+                                   "AfterPost", "AfterDelete"}));
 }
 
 TEST_F(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuses)
@@ -308,7 +320,8 @@ TEST_F(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuse
     q->Edit();
     q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Direct"));
     q->Post();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("Direct"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(),
+              QStringLiteral("Direct"));
 
     auto readOnly = items();
     readOnly->Open();

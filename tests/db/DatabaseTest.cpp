@@ -36,7 +36,8 @@ TEST_F(DatabaseTest, AfterConnectRunsOnOwnOpenOnlyAndAFailureLeavesTheConnection
     db->AfterConnect = [&](TDatabase& sender) {
         ++calls;
         EXPECT_EQ(&sender, db.get());
-        throw EDatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'VALMO_USER'"));
+        throw EDatabaseError(
+            QStringLiteral("ORA-01979: missing or invalid password for role 'VALMO_USER'"));
     };
     EXPECT_THROW(db->Open(), EDatabaseError);
     EXPECT_EQ(calls, 1);
@@ -70,7 +71,8 @@ TEST_F(DatabaseTest, AdoptionSharesTheSessionAndDetachingLeavesTheOwnerOpen)
     EXPECT_FALSE(q->Active());
     EXPECT_FALSE(module.Connected());
     EXPECT_TRUE(db->Connected());
-    EXPECT_NO_THROW(db->ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('still open')")));
+    EXPECT_NO_THROW(
+        db->ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('still open')")));
 
     module.SetHandle(db->Handle());
     module.Close();
@@ -109,7 +111,8 @@ TEST_F(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndo
     exec->ParamByName(QStringLiteral("d")).SetAsString(QStringLiteral("rolled back"));
     exec->ExecSQL();
     db->Rollback();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(), QStringLiteral("autocommitted"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(),
+              QStringLiteral("autocommitted"));
 }
 
 TEST_F(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
@@ -124,7 +127,9 @@ TEST_F(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
         {QStringLiteral("INSERT INTO ITEM(CODIGO) VALUES('001')"), QStringLiteral("ORA-00001")},
         {QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), QStringLiteral("ORA-00942")},
         {QStringLiteral("SELECT NO_SUCH_COLUMN FROM ITEM"), QStringLiteral("ORA-00904")},
-        {QStringLiteral("MERGE INTO ITEM USING DUAL ON (1=1) WHEN MATCHED THEN UPDATE SET VALOR = 1"), QStringLiteral("")},
+        {QStringLiteral(
+             "MERGE INTO ITEM USING DUAL ON (1=1) WHEN MATCHED THEN UPDATE SET VALOR = 1"),
+         QStringLiteral("")},
     };
     for (const Case& c : cases) {
         auto q = query({c.sql});
@@ -153,7 +158,8 @@ TEST_F(DatabaseTest, UnreadableOrMissingFileFailsClearly)
             other.Open();
             ADD_FAILURE() << "opened " << file.toStdString();
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-")))
+                << e.Message().toStdString();
         }
         EXPECT_FALSE(other.Connected());
     }
@@ -176,7 +182,8 @@ TEST_F(DatabaseTest, BusyDatabaseWaitsABoundedTimeThenFails)
         q->ExecSQL();
         ADD_FAILURE() << "a locked database must fail";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00054"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00054")))
+            << e.Message().toStdString();
     }
     locker.ExecDirect(QStringLiteral("ROLLBACK"));
     EXPECT_NO_THROW(q->ExecSQL());

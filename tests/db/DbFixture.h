@@ -20,7 +20,8 @@ protected:
         QDir().mkpath(base);
         dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/db-XXXXXX"));
         path = dir->filePath(QStringLiteral("test.db"));
-        execRaw("CREATE TABLE ITEM(CODIGO TEXT PRIMARY KEY, DESCRICAO TEXT, VALOR NUMBER, DATA DATE, FOTO BLOB);"
+        execRaw("CREATE TABLE ITEM(CODIGO TEXT PRIMARY KEY, DESCRICAO TEXT, VALOR NUMBER, DATA "
+                "DATE, FOTO BLOB);"
                 "CREATE TABLE DUAL(DUMMY TEXT); INSERT INTO DUAL VALUES('X');");
         db = std::make_unique<TDatabase>(QStringLiteral("Data_Base"));
         db->DriverName = QStringLiteral("SQLITE");
@@ -46,7 +47,8 @@ protected:
     {
         QString sql = QStringLiteral("BEGIN;");
         for (int i = 1; i <= count; ++i)
-            sql += QStringLiteral("INSERT INTO ITEM VALUES('%1','Item %2',%3,'2026-12-14 10:30:00',NULL);")
+            sql += QStringLiteral(
+                       "INSERT INTO ITEM VALUES('%1','Item %2',%3,'2026-12-14 10:30:00',NULL);")
                        .arg(i, 3, 10, QLatin1Char('0'))
                        .arg(i)
                        .arg(i * 1.5);

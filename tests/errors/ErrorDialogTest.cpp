@@ -31,7 +31,9 @@ protected:
     }
     int inconsistencies()
     {
-        return RunSql(QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt();
+        return RunSql(
+                   QStringLiteral("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+            .toInt();
     }
 
     ErpTestDatabase erp;
@@ -43,51 +45,62 @@ TEST_F(ErrorDialogTest, ADatabaseFailureShowsTheUserMessageAndKeepsTheRawOneForC
 {
     ui::testing::ScriptedDialogs person;
     person.OnModal([](TForm&) { return mrOk; });
-    const QString raw = QStringLiteral("ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated");
+    const QString raw = QStringLiteral(
+        "ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated");
     dialog->Translate(nullptr, EDatabaseError(raw));
 
     ASSERT_EQ(person.Forms().size(), 1);
     EXPECT_EQ(person.Forms().first().objectName, QStringLiteral("F_Erro"));
     EXPECT_EQ(dialog->sMensagemTecnica, raw);
     const QString userMessage =
-        RunSql(QStringLiteral("select valmo.pkg_erro.mensagem_erro('%1') from dual").arg(raw)).toString();
+        RunSql(QStringLiteral("select valmo.pkg_erro.mensagem_erro('%1') from dual").arg(raw))
+            .toString();
     EXPECT_FALSE(userMessage.isEmpty());
     EXPECT_EQ(dialog->Memo1->toPlainText(), userMessage);
 
     dialog->Copiarinformaestcnicas1Click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("****** Mensagem Exibida ******\r\n") + userMessage +
-                  QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") + raw + QStringLiteral("\r\n"));
+                  QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") + raw +
+                  QStringLiteral("\r\n"));
 }
 
 TEST_F(ErrorDialogTest, AMultiLineUserMessageStaysMultiLineInTheCopy)
 {
     ui::testing::ScriptedDialogs person;
     person.OnModal([](TForm&) { return mrOk; });
-    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20001: Primeira linha\nSegunda linha")));
+    dialog->Translate(nullptr,
+                      EDatabaseError(QStringLiteral("ORA-20001: Primeira linha\nSegunda linha")));
     const QString copied = dialog->TechnicalText();
-    EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n") +
-                                  dialog->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
-                                  QStringLiteral("\r\n\r\n")))
+    EXPECT_TRUE(copied.startsWith(
+        QStringLiteral("****** Mensagem Exibida ******\r\n") +
+        dialog->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n\r\n")))
         << copied.toStdString();
 }
 
 TEST_F(ErrorDialogTest, AccountingFailureShowsTheInconsistenciesInsteadAndEmptiesThem)
 {
-    erpdb::SetAccountingFailure(erp.path, true,
-                                {{1, QDateTime(QDate(2026, 12, 14), QTime()), 10, QStringLiteral("NF"), QStringLiteral("123"), QStringLiteral("Conta sem contrapartida")},
-                                 {1, QDateTime(QDate(2026, 12, 13), QTime()), 11, QStringLiteral("NF"), QStringLiteral("124"), QStringLiteral("Centro de custo inválido")}});
+    erpdb::SetAccountingFailure(
+        erp.path, true,
+        {{1, QDateTime(QDate(2026, 12, 14), QTime()), 10, QStringLiteral("NF"),
+          QStringLiteral("123"), QStringLiteral("Conta sem contrapartida")},
+         {1, QDateTime(QDate(2026, 12, 13), QTime()), 11, QStringLiteral("NF"),
+          QStringLiteral("124"), QStringLiteral("Centro de custo inválido")}});
     dialog->sMensagemTecnica = QStringLiteral("anterior");
     ui::testing::ScriptedDialogs person;
     int rowsShown = -1;
     person.OnModal([&rowsShown](TForm& form) {
-        rowsShown = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(form).Q_Inconsistencia->RecordCount();
+        rowsShown = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(form)
+                        .Q_Inconsistencia->RecordCount();
         return mrOk;
     });
-    dialog->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado")));
+    dialog->Translate(
+        nullptr, EDatabaseError(QStringLiteral("ORA-20100: CTB_ONLINE - lançamento recusado")));
 
     ASSERT_EQ(person.Forms().size(), 1);
-    EXPECT_EQ(person.Forms().first().className, QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
+    EXPECT_EQ(person.Forms().first().className,
+              QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
     EXPECT_EQ(rowsShown, 2);
     EXPECT_EQ(dialog->sMensagemTecnica, QStringLiteral("anterior"));
     EXPECT_EQ(inconsistencies(), 0);
@@ -126,7 +139,8 @@ TEST_F(ErrorDialogTest, FollowsTheActiveLanguage)
     dispatcher.SetActiveLanguage(TLangDispatcher::English);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Message"));
-    EXPECT_EQ(dialog->Copiarinformaestcnicas1->text(), QStringLiteral("Copy technical information"));
+    EXPECT_EQ(dialog->Copiarinformaestcnicas1->text(),
+              QStringLiteral("Copy technical information"));
     dispatcher.SetActiveLanguage(TLangDispatcher::Spanish);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog->Fechar1->text(), QStringLiteral("Cerrar"));

@@ -3,10 +3,10 @@
 #include "../support/ErpTestDatabase.h"
 
 #include "framework/C_Form5.h"
-#include "platform/ui/TMemo.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TMemo.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TcxGrid.h"
 

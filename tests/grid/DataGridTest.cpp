@@ -16,15 +16,19 @@ protected:
     {
         DbFixture::SetUp();
         fillItems(300);
-        items = query({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO")});
+        items =
+            query({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO")});
         source.SetDataSet(items.get());
     }
 
     QList<TGridColumn> columns() const
     {
-        TGridColumn codigo{QStringLiteral("colCodigo"), QStringLiteral("Código"), QStringLiteral("CODIGO"), 60};
-        TGridColumn descricao{QStringLiteral("colDescricao"), QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 150};
-        TGridColumn valor{QStringLiteral("colValor"), QStringLiteral("Valor"), QStringLiteral("VALOR"), 80, false};
+        TGridColumn codigo{QStringLiteral("colCodigo"), QStringLiteral("Código"),
+                           QStringLiteral("CODIGO"), 60};
+        TGridColumn descricao{QStringLiteral("colDescricao"), QStringLiteral("Descrição"),
+                              QStringLiteral("DESCRICAO"), 150};
+        TGridColumn valor{QStringLiteral("colValor"), QStringLiteral("Valor"),
+                          QStringLiteral("VALOR"), 80, false};
         return {codigo, descricao, valor};
     }
 
@@ -35,7 +39,8 @@ protected:
 TEST_F(DataGridTest, ModelPassesTheModelTesterThroughOpenFetchEditAndClose)
 {
     TDataGridView view;
-    QAbstractItemModelTester tester(view.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(view.Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     view.SetDataSource(&source);
     view.SetColumns(columns());
     items->Open();
@@ -78,7 +83,8 @@ TEST_F(DataGridTest, ColumnsShowCaptionsWidthsVisibilityAndCentredHeaders)
     items->Open();
     const QAbstractItemModel* model = view.model();
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter,
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignHCenter,
               Qt::AlignHCenter);
     EXPECT_EQ(view.columnWidth(0), 60);
     EXPECT_TRUE(view.isColumnHidden(2));
@@ -117,12 +123,14 @@ TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
     grid.View()->FooterVisible = true;
     grid.View()->FooterSummary = {{QStringLiteral("CODIGO"), QStringLiteral("Total:,0")}};
     items->Open();
-    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()), QStringLiteral("Total:300"));
+    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()),
+              QStringLiteral("Total:300"));
 
     items->Close();
     items->SQL().Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM WHERE 1 = 0")});
     items->Open();
-    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()), QStringLiteral("Total:0"));
+    EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()),
+              QStringLiteral("Total:0"));
 }
 
 } // namespace

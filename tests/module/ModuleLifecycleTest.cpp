@@ -6,9 +6,9 @@
 #include "host/ModuleLoader.h"
 #include "platform/core/Settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -64,13 +64,16 @@ protected:
     {
         loader.reset();
         host.reset();
-        for (const char* name : {"VALMO_SETTINGS", "VALMO_SECRETS", "VALMO_SERVER_NAME", "VALMO_DEFAULT_COMPANY"})
+        for (const char* name :
+             {"VALMO_SETTINGS", "VALMO_SECRETS", "VALMO_SERVER_NAME", "VALMO_DEFAULT_COMPANY"})
             qunsetenv(name);
     }
 
-    void startHost(const QString& language = QStringLiteral("1"), const QString& company = QStringLiteral("1"))
+    void startHost(const QString& language = QStringLiteral("1"),
+                   const QString& company = QStringLiteral("1"))
     {
-        host = std::make_unique<HostSession>(HostSession::Options{erp.path, QStringLiteral("DEMO"), language, company});
+        host = std::make_unique<HostSession>(
+            HostSession::Options{erp.path, QStringLiteral("DEMO"), language, company});
         host->Open();
         host->WriteSessionRows();
     }
@@ -81,12 +84,17 @@ protected:
     }
     int sessionRows()
     {
-        return RunSql(QStringLiteral("select count(*) from valmo.valmo_session where name like '*BDE*%'"), QStringLiteral("HOST")).toInt();
+        return RunSql(QStringLiteral(
+                          "select count(*) from valmo.valmo_session where name like '*BDE*%'"),
+                      QStringLiteral("HOST"))
+            .toInt();
     }
     void setServerClock(int offsetSeconds)
     {
         RunSql(QStringLiteral("DELETE FROM ORA_SERVER_CLOCK"), QStringLiteral("HOST"));
-        RunSql(QStringLiteral("INSERT INTO ORA_SERVER_CLOCK(OFFSET_SECONDS) VALUES (%1)").arg(offsetSeconds), QStringLiteral("HOST"));
+        RunSql(QStringLiteral("INSERT INTO ORA_SERVER_CLOCK(OFFSET_SECONDS) VALUES (%1)")
+                   .arg(offsetSeconds),
+               QStringLiteral("HOST"));
     }
 
     ErpTestDatabase erp;
@@ -129,7 +137,8 @@ TEST_F(ModuleLifecycleTest, ASecondDBSyncFindsNoRowsAndFallsBackToPortuguese)
     EXPECT_EQ(yesButtonText(), QStringLiteral("&Sim"));
     // The host's connection is still its own and open.
     EXPECT_TRUE(host->Database().Connected());
-    EXPECT_EQ(RunSql(QStringLiteral("SELECT DUMMY FROM DUAL"), QStringLiteral("HOST")).toString(), QStringLiteral("X"));
+    EXPECT_EQ(RunSql(QStringLiteral("SELECT DUMMY FROM DUAL"), QStringLiteral("HOST")).toString(),
+              QStringLiteral("X"));
     loader->LibExit();
 }
 
@@ -154,9 +163,12 @@ TEST_F(ModuleLifecycleTest, ModalScreenOpensOnlyWhenTheClocksAgreeWithinThreeHou
         answerNextModal(seen);
         loader->Open(true);
         if (c.opens) {
-            EXPECT_EQ(seen.objectName, QStringLiteral("F_SituacaoTributariaPisCofins")) << c.offsetSeconds;
+            EXPECT_EQ(seen.objectName, QStringLiteral("F_SituacaoTributariaPisCofins"))
+                << c.offsetSeconds;
         } else {
-            EXPECT_EQ(seen.text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."))
+            EXPECT_EQ(
+                seen.text,
+                QStringLiteral("Data/hora do servidor é muito diferente do computador local."))
                 << c.offsetSeconds;
         }
         // Either way the screen is gone afterwards.
@@ -170,7 +182,8 @@ TEST_F(ModuleLifecycleTest, ModalScreenOpensOnlyWhenTheClocksAgreeWithinThreeHou
     loader->Open(false);
     int open = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        open += widget->objectName() == QLatin1String("F_SituacaoTributariaPisCofins") && widget->isVisible();
+        open += widget->objectName() == QLatin1String("F_SituacaoTributariaPisCofins") &&
+                widget->isVisible();
     EXPECT_EQ(open, 1);
     loader->LibExit();
 }
@@ -234,7 +247,8 @@ TEST_F(ModuleLifecycleTest, HundredLoadCyclesLeaveNoWindowsAndNoGrowth)
             afterWarmUp = residentKb();
     }
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                std::none_of(QApplication::topLevelWidgets().begin(),
+                             QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
     const qint64 growth = residentKb() - afterWarmUp;
     RecordProperty("rss_growth_kb", static_cast<int>(growth));

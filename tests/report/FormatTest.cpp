@@ -131,7 +131,8 @@ TEST(WrapText, BreaksAtBlanksThenInsideLongWords)
     ASSERT_GT(empty, 0);
     EXPECT_TRUE(lines.at(empty + 1).startsWith(u'x'));
     EXPECT_GE(lines.size() - empty - 1, 4);
-    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("fim"))); // after the long word, on its line or the next
+    EXPECT_TRUE(lines.last().endsWith(
+        QStringLiteral("fim"))); // after the long word, on its line or the next
     // Words that fit on a line of their own are never split.
     for (const QString& word : QStringLiteral("um dois três quatro cinco seis").split(u' ')) {
         const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {

@@ -24,7 +24,8 @@ protected:
     void TearDown() override
     {
         module.reset();
-        for (const char* name : {"VALMO_SETTINGS", "VALMO_SECRETS", "VALMO_SERVER_NAME", "VALMO_ROLE_PASSWORD", "VALMO_DEFAULT_COMPANY"})
+        for (const char* name : {"VALMO_SETTINGS", "VALMO_SECRETS", "VALMO_SERVER_NAME",
+                                 "VALMO_ROLE_PASSWORD", "VALMO_DEFAULT_COMPANY"})
             qunsetenv(name);
     }
 
@@ -45,19 +46,26 @@ TEST_F(DataModuleTest, ConnectingByItselfRunsTheAfterConnectStepsWithTheDefaultC
         create();
         if (c.setting) {
             QStringList params = module->Database1->Params().Lines();
-            params.removeIf([](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+            params.removeIf([](const QString& line) {
+                return line.startsWith(QLatin1String("DEFAULT COMPANY="));
+            });
             params.append(QStringLiteral("DEFAULT COMPANY=") + QString::fromLatin1(c.setting));
             module->Database1->SetParams(params);
         } else {
             QStringList params = module->Database1->Params().Lines();
-            params.removeIf([](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+            params.removeIf([](const QString& line) {
+                return line.startsWith(QLatin1String("DEFAULT COMPANY="));
+            });
             module->Database1->SetParams(params);
         }
         EXPECT_EQ(EmpresaAtual().toLongLong(), c.company) << (c.setting ? c.setting : "(absent)");
         EXPECT_TRUE(module->Database1->Connected());
         EXPECT_FALSE(module->Database1->Adopted());
-        EXPECT_EQ(RunSql(QStringLiteral("SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME = 'NLS_TERRITORY'")).toString(),
-                  QStringLiteral("BRAZIL"));
+        EXPECT_EQ(
+            RunSql(QStringLiteral(
+                       "SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME = 'NLS_TERRITORY'"))
+                .toString(),
+            QStringLiteral("BRAZIL"));
         module.reset();
     }
 }
@@ -71,13 +79,17 @@ TEST_F(DataModuleTest, AWrongRolePasswordFailsWithoutShowingItAndLeavesTheConnec
         module->Database1->Open();
         FAIL() << "a wrong role password must fail";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-01979"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-01979")))
+            << e.Message().toStdString();
         EXPECT_FALSE(e.Message().contains(QString::fromLatin1(wrong)));
         EXPECT_FALSE(e.Statement().contains(QString::fromLatin1(wrong)));
     }
     EXPECT_TRUE(module->Database1->Connected());
     // The later steps did not run: no NLS settings, no company.
-    EXPECT_TRUE(RunSql(QStringLiteral("SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME = 'NLS_TERRITORY'")).isNull());
+    EXPECT_TRUE(
+        RunSql(QStringLiteral(
+                   "SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME = 'NLS_TERRITORY'"))
+            .isNull());
     EXPECT_EQ(EmpresaAtual().toLongLong(), 0);
 }
 
@@ -107,7 +119,8 @@ TEST_F(DataModuleTest, ParametersComeFromTheSettingsAndNeverHoldTheRolePassword)
     const TStringList& params = module->Database1->Params();
     EXPECT_EQ(params.Values(QStringLiteral("SERVER NAME")), erp.path);
     EXPECT_EQ(params.Values(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
-    EXPECT_EQ(params.Values(QStringLiteral("SQLPASSTHRU MODE")), QStringLiteral("SHARED AUTOCOMMIT"));
+    EXPECT_EQ(params.Values(QStringLiteral("SQLPASSTHRU MODE")),
+              QStringLiteral("SHARED AUTOCOMMIT"));
     EXPECT_FALSE(params.Text().contains(erp.rolePassword));
     EXPECT_EQ(module->siLangDispatcher_Main->ActiveLanguage(), 1);
 }
@@ -124,9 +137,11 @@ TEST_F(DataModuleTest, GridTranslationFileSelectsItsSecondLanguageOrTheLast)
         QString expected;
     };
     const QList<Case> cases = {
-        {QStringLiteral("[Portuguese]\nNoDataInfoText=<Sem dados>\n[Spanish]\nNoDataInfoText=<Sin datos>\n[English]\nNoDataInfoText=<No data>\n"),
+        {QStringLiteral("[Portuguese]\nNoDataInfoText=<Sem dados>\n[Spanish]\nNoDataInfoText=<Sin "
+                        "datos>\n[English]\nNoDataInfoText=<No data>\n"),
          QStringLiteral("<Sin datos>")},
-        {QStringLiteral("[Portuguese]\nNoDataInfoText=<Sem dados>\n"), QStringLiteral("<Sem dados>")},
+        {QStringLiteral("[Portuguese]\nNoDataInfoText=<Sem dados>\n"),
+         QStringLiteral("<Sem dados>")},
     };
     const QString path = TDataModule_Library::GridTranslationFile();
     for (const Case& c : cases) {
@@ -151,9 +166,11 @@ TEST_F(DataModuleTest, StyleSheetsAssignTheRepositoryStyles)
     const TcxStyleSheet* banded = repository.FindStyleSheet(QStringLiteral("Default2"));
     ASSERT_TRUE(plain && banded);
     EXPECT_EQ(plain->caption, QStringLiteral("Windows Standard"));
-    EXPECT_EQ(plain->Style(TcxStyleRole::Selection, repository)->background, QColor(0x0A, 0x24, 0x6A));
+    EXPECT_EQ(plain->Style(TcxStyleRole::Selection, repository)->background,
+              QColor(0x0A, 0x24, 0x6A));
     EXPECT_EQ(plain->Style(TcxStyleRole::BandHeader, repository), nullptr);
-    EXPECT_EQ(banded->Style(TcxStyleRole::BandHeader, repository)->name, QStringLiteral("cxStyle12"));
+    EXPECT_EQ(banded->Style(TcxStyleRole::BandHeader, repository)->name,
+              QStringLiteral("cxStyle12"));
     const TcxStyle* bold = repository.FindStyle(QStringLiteral("cxStyle18"));
     ASSERT_TRUE(bold && bold->font);
     EXPECT_TRUE(bold->font->bold());

@@ -23,7 +23,13 @@ QString S(const char* utf8)
 
 // --- Parameters ------------------------------------------------------------------------------
 
-enum class Kind { String, Float, Integer, Date };
+enum class Kind
+{
+    String,
+    Float,
+    Integer,
+    Date
+};
 
 struct Param
 {
@@ -32,13 +38,28 @@ struct Param
     QVariant value; // null: the parameter is cleared
 };
 
-Param Str(const char* name, const char* value) { return {S(name), Kind::String, S(value)}; }
-Param Flt(const char* name, double value) { return {S(name), Kind::Float, value}; }
-Param Int(const char* name, qint64 value) { return {S(name), Kind::Integer, value}; }
+Param Str(const char* name, const char* value)
+{
+    return {S(name), Kind::String, S(value)};
+}
+Param Flt(const char* name, double value)
+{
+    return {S(name), Kind::Float, value};
+}
+Param Int(const char* name, qint64 value)
+{
+    return {S(name), Kind::Integer, value};
+}
 
 // --- Expected columns and cells ---------------------------------------------------------------
 
-enum class Type { Text, Number, Date, Blob };
+enum class Type
+{
+    Text,
+    Number,
+    Date,
+    Blob
+};
 
 struct Column
 {
@@ -46,27 +67,68 @@ struct Column
     Type type;
 };
 
-Column Txt(const char* name) { return {S(name), Type::Text}; }
-Column Num(const char* name) { return {S(name), Type::Number}; }
-Column Dat(const char* name) { return {S(name), Type::Date}; }
-Column Blb(const char* name) { return {S(name), Type::Blob}; }
+Column Txt(const char* name)
+{
+    return {S(name), Type::Text};
+}
+Column Num(const char* name)
+{
+    return {S(name), Type::Number};
+}
+Column Dat(const char* name)
+{
+    return {S(name), Type::Date};
+}
+Column Blb(const char* name)
+{
+    return {S(name), Type::Blob};
+}
 
 struct Cell
 {
-    enum { Null, Text, Number, NearNow, DateTime, BlobPrefix } kind = Null;
+    enum
+    {
+        Null,
+        Text,
+        Number,
+        NearNow,
+        DateTime,
+        BlobPrefix
+    } kind = Null;
     QString text{};
     double number = 0;
     QDateTime when{};
     QByteArray bytes{};
 };
 
-Cell Nil() { return {}; }
-Cell T(const QString& text) { return {Cell::Text, text}; }
-Cell T(const char* text) { return {Cell::Text, S(text)}; }
-Cell N(double number) { return {Cell::Number, {}, number}; }
-Cell NowCell() { return {Cell::NearNow}; }
-Cell At(int year, int month, int day) { return {Cell::DateTime, {}, 0, QDateTime(QDate(year, month, day), QTime(0, 0))}; }
-Cell BlobStartingWith(const char* prefix) { return {Cell::BlobPrefix, {}, 0, {}, QByteArray(prefix)}; }
+Cell Nil()
+{
+    return {};
+}
+Cell T(const QString& text)
+{
+    return {Cell::Text, text};
+}
+Cell T(const char* text)
+{
+    return {Cell::Text, S(text)};
+}
+Cell N(double number)
+{
+    return {Cell::Number, {}, number};
+}
+Cell NowCell()
+{
+    return {Cell::NearNow};
+}
+Cell At(int year, int month, int day)
+{
+    return {Cell::DateTime, {}, 0, QDateTime(QDate(year, month, day), QTime(0, 0))};
+}
+Cell BlobStartingWith(const char* prefix)
+{
+    return {Cell::BlobPrefix, {}, 0, {}, QByteArray(prefix)};
+}
 
 // A row lists its first cells; columns beyond them are not compared.
 using Row = std::vector<Cell>;
@@ -79,7 +141,12 @@ struct Probe
 
 // Open a select; execute any other statement; or execute it inside a transaction that is then
 // rolled back, as a failed save does.
-enum class Run { Open, Exec, ExecRolledBack };
+enum class Run
+{
+    Open,
+    Exec,
+    ExecRolledBack
+};
 
 struct SqlCase
 {
@@ -113,9 +180,11 @@ QStringList ListaSituacoes()
         S("  FROM (SELECT S.CODIGO_SITUACAO_PIS_COFINS,"),
         S("               S.DESCRICAO,"),
         S("               NVL(S.CODIGO_TIPO_TRIBUTACAO, 3) CODIGO_TIPO_TRIBUTACAO,"),
-        S("               DECODE(S.CODIGO_TIPO_TRIBUTACAO,1,'Tributada',2,'Isenta',3,'Outras') TIPO_TRIBUTACAO,"),
+        S("               DECODE(S.CODIGO_TIPO_TRIBUTACAO,1,'Tributada',2,'Isenta',3,'Outras') "
+          "TIPO_TRIBUTACAO,"),
         S("               NVL(S.OPERACAO, 'O') OPERACAO,"),
-        S("               DECODE(S.OPERACAO,'S','Saídas','E','Entradas','O','Outras') OPERACAO_DESCRICAO,"),
+        S("               DECODE(S.OPERACAO,'S','Saídas','E','Entradas','O','Outras') "
+          "OPERACAO_DESCRICAO,"),
         S("               S.TRIBUTADO_ALIQUOTA_ZERO,"),
         S("               S.VINCULAR_RECEITA_TR,"),
         S("               S.VINCULAR_RECEITA_NT,"),
@@ -142,21 +211,35 @@ QStringList ListaSituacoes()
 
 std::vector<Column> ListaColunas()
 {
-    return {Txt("CODIGO_SITUACAO_PIS_COFINS"), Txt("DESCRICAO"), Num("CODIGO_TIPO_TRIBUTACAO"),
-            Txt("TIPO_TRIBUTACAO"), Txt("OPERACAO"), Txt("OPERACAO_DESCRICAO"),
-            Num("TRIBUTADO_ALIQUOTA_ZERO"), Num("VINCULAR_RECEITA_TR"), Num("VINCULAR_RECEITA_NT"),
-            Num("VINCULAR_RECEITA_EX"), Txt("CODIGO_SIT_PIS_COFINS_REVERSA"),
-            Num("PERMITE_PESSOA_FISICA"), Txt("DESCRICAO_SITUACAO_REVERSA"),
-            Num("INCIDE_CUSTO_MEDIO"), Num("ALIQ_PIS_NAO_CUMULATIVO"),
-            Num("ALIQ_COFINS_NAO_CUMULATIVO"), Num("ALIQ_PIS_CUMULATIVO"),
-            Num("ALIQ_COFINS_CUMULATIVO"), Num("POSSUI_EXCECAO_BASE_PIS_COFINS"),
-            Num("DEDUZ_ICMS_BASE_PIS"), Num("DEDUZ_ICMS_BASE_COFINS"), Num("DEDUZ_FECP_BASE_PIS"),
+    return {Txt("CODIGO_SITUACAO_PIS_COFINS"),
+            Txt("DESCRICAO"),
+            Num("CODIGO_TIPO_TRIBUTACAO"),
+            Txt("TIPO_TRIBUTACAO"),
+            Txt("OPERACAO"),
+            Txt("OPERACAO_DESCRICAO"),
+            Num("TRIBUTADO_ALIQUOTA_ZERO"),
+            Num("VINCULAR_RECEITA_TR"),
+            Num("VINCULAR_RECEITA_NT"),
+            Num("VINCULAR_RECEITA_EX"),
+            Txt("CODIGO_SIT_PIS_COFINS_REVERSA"),
+            Num("PERMITE_PESSOA_FISICA"),
+            Txt("DESCRICAO_SITUACAO_REVERSA"),
+            Num("INCIDE_CUSTO_MEDIO"),
+            Num("ALIQ_PIS_NAO_CUMULATIVO"),
+            Num("ALIQ_COFINS_NAO_CUMULATIVO"),
+            Num("ALIQ_PIS_CUMULATIVO"),
+            Num("ALIQ_COFINS_CUMULATIVO"),
+            Num("POSSUI_EXCECAO_BASE_PIS_COFINS"),
+            Num("DEDUZ_ICMS_BASE_PIS"),
+            Num("DEDUZ_ICMS_BASE_COFINS"),
+            Num("DEDUZ_FECP_BASE_PIS"),
             Num("DEDUZ_FECP_BASE_COFINS")};
 }
 
 // Seeded descriptions the cases read back.
 const char* const kDesc01 = "Operação Tributável com Alíquota Básica";
-const char* const kDesc50 = "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno";
+const char* const kDesc50 = "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita "
+                            "Tributada no Mercado Interno";
 const char* const kDesc99 = "Outras Operações";
 
 // Leaves the situations 01, 50 and 99 of the seed and adds X1: no kind, no operation, and a
@@ -164,8 +247,10 @@ const char* const kDesc99 = "Outras Operações";
 QStringList PoucasSituacoes()
 {
     return {
-        S("DELETE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS NOT IN ('01', '50', '99')"),
-        S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, CODIGO_SIT_PIS_COFINS_REVERSA) "
+        S("DELETE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS NOT IN "
+          "('01', '50', '99')"),
+        S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
+          "DESCRICAO, CODIGO_SIT_PIS_COFINS_REVERSA) "
           "VALUES ('X1', 'Reversa sem linha', 'ZZ')"),
     };
 }
@@ -204,17 +289,22 @@ QStringList InsereSituacao()
     return {
         S("INSERT /*PRG 8124*/ INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
         S("  (CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, OPERACAO,"),
-        S("   TRIBUTADO_ALIQUOTA_ZERO, VINCULAR_RECEITA_TR, VINCULAR_RECEITA_NT, VINCULAR_RECEITA_EX,"),
+        S("   TRIBUTADO_ALIQUOTA_ZERO, VINCULAR_RECEITA_TR, VINCULAR_RECEITA_NT, "
+          "VINCULAR_RECEITA_EX,"),
         S("   CODIGO_SIT_PIS_COFINS_REVERSA, PERMITE_PESSOA_FISICA, INCIDE_CUSTO_MEDIO,"),
-        S("   ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, ALIQ_COFINS_CUMULATIVO,"),
+        S("   ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
+          "ALIQ_COFINS_CUMULATIVO,"),
         S("   POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS,"),
         S("   DEDUZ_FECP_BASE_PIS, DEDUZ_FECP_BASE_COFINS)"),
         S("VALUES"),
         S("  (:CODIGO_SITUACAO_PIS_COFINS, :DESCRICAO, :CODIGO_TIPO_TRIBUTACAO, :OPERACAO,"),
-        S("   :TRIBUTADO_ALIQUOTA_ZERO, :VINCULAR_RECEITA_TR, :VINCULAR_RECEITA_NT, :VINCULAR_RECEITA_EX,"),
+        S("   :TRIBUTADO_ALIQUOTA_ZERO, :VINCULAR_RECEITA_TR, :VINCULAR_RECEITA_NT, "
+          ":VINCULAR_RECEITA_EX,"),
         S("   :CODIGO_SIT_PIS_COFINS_REVERSA, :PERMITE_PESSOA_FISICA, :INCIDE_CUSTO_MEDIO,"),
-        S("   :ALIQ_PIS_NAO_CUMULATIVO, :ALIQ_COFINS_NAO_CUMULATIVO, :ALIQ_PIS_CUMULATIVO, :ALIQ_COFINS_CUMULATIVO,"),
-        S("   NVL(:POSSUI_EXCECAO_BASE_PIS_COFINS,0), NVL(:DEDUZ_ICMS_BASE_PIS,0), NVL(:DEDUZ_ICMS_BASE_COFINS,0),"),
+        S("   :ALIQ_PIS_NAO_CUMULATIVO, :ALIQ_COFINS_NAO_CUMULATIVO, :ALIQ_PIS_CUMULATIVO, "
+          ":ALIQ_COFINS_CUMULATIVO,"),
+        S("   NVL(:POSSUI_EXCECAO_BASE_PIS_COFINS,0), NVL(:DEDUZ_ICMS_BASE_PIS,0), "
+          "NVL(:DEDUZ_ICMS_BASE_COFINS,0),"),
         S("   NVL(:DEDUZ_FECP_BASE_PIS,0), NVL(:DEDUZ_FECP_BASE_COFINS,0))"),
     };
 }
@@ -310,7 +400,8 @@ QStringList PesquisaReversa(const char* operacao = "E")
           "        cst.descricao \"Descrição\"\n"
           "   FROM valmo_fis.situacao_tributaria_pis_cofins cst\n"
           "  WHERE cst.operacao <> '%1'\n"
-          "  ORDER BY \"Código\"").arg(S(operacao)),
+          "  ORDER BY \"Código\"")
+            .arg(S(operacao)),
         S(")"),
         S("/* Clausula WHERE */"),
     };
@@ -353,13 +444,17 @@ QString TextoLongo()
     return text.left(600);
 }
 
-QString Inconsistencia(const char* data, int chave, const char* especie, const char* documento, const QString& erro)
+QString Inconsistencia(const char* data, int chave, const char* especie, const char* documento,
+                       const QString& erro)
 {
     QString quoted = erro;
     quoted.replace(QLatin1Char('\''), S("''"));
-    return S("INSERT INTO VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+    return S("INSERT INTO VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO(CODIGO_EMPRESA, DATA, CHAVE, "
+             "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
              "VALUES (1, TO_DATE('%1', 'DD/MM/YYYY'), %2, '%3', '%4', '%5')")
-        .arg(S(data)).arg(chave).arg(S(especie), S(documento), quoted);
+        .arg(S(data))
+        .arg(chave)
+        .arg(S(especie), S(documento), quoted);
 }
 
 QStringList TresInconsistencias()
@@ -372,9 +467,13 @@ QStringList TresInconsistencias()
 }
 
 const QString kEmpresaAtual = S("select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual");
-const QString kDireitos = S("SELECT NVL(valmo.pkg_valmo.get_NO_INSERT,0) NO_INSERT, NVL(valmo.pkg_valmo.get_NO_UPDATE,0) NO_UPDATE, NVL(valmo.pkg_valmo.get_NO_DELETE,0) NO_DELETE from DUAL");
-const QString kBuscaValor = S("SELECT Descricao FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :1");
-const QString kSessao = S("select * from valmo.valmo_session where name like '*BDE*%' order by n_value");
+const QString kDireitos =
+    S("SELECT NVL(valmo.pkg_valmo.get_NO_INSERT,0) NO_INSERT, NVL(valmo.pkg_valmo.get_NO_UPDATE,0) "
+      "NO_UPDATE, NVL(valmo.pkg_valmo.get_NO_DELETE,0) NO_DELETE from DUAL");
+const QString kBuscaValor = S("SELECT Descricao FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                              "WHERE CODIGO_SITUACAO_PIS_COFINS = :1");
+const QString kSessao =
+    S("select * from valmo.valmo_session where name like '*BDE*%' order by n_value");
 
 QString SetEmpresa(int codigo)
 {
@@ -384,10 +483,14 @@ QString SetEmpresa(int codigo)
 QStringList SessaoDoHost()
 {
     return {
-        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 2)"),
-        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*DEFAULT COMPANY', '5', 1)"),
-        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*SCHEMA CACHE DIR', '', 4)"),
-        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*bde*USER NAME', 'x', 0)"),
+        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', "
+          "2)"),
+        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*DEFAULT COMPANY', "
+          "'5', 1)"),
+        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*BDE*SCHEMA CACHE "
+          "DIR', '', 4)"),
+        S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('*bde*USER NAME', 'x', "
+          "0)"),
         S("INSERT INTO valmo.valmo_session(name, c_value, n_value) VALUES ('OUTRO', 'y', 3)"),
     };
 }
@@ -396,23 +499,42 @@ QStringList SessaoDoHost()
 
 std::vector<SqlCase> Cases()
 {
-    const Row linha01 = {T("01"), T(kDesc01), N(1), T("Tributada"), T("S"), T("Saídas"), N(0), N(0), N(0), N(0),
-                         T("50"), N(0), T(kDesc50), N(0), Nil(), Nil(), Nil(), Nil(), N(0), N(0), N(0), N(0), N(0)};
-    const Row linha50 = {T("50"), T(kDesc50), N(1), T("Tributada"), T("E"), T("Entradas"), N(0), N(1), N(0), N(0),
-                         T("01"), N(0), T(kDesc01), N(0), N(1.65), N(7.6), N(0.65), N(3), N(0), N(0), N(0), N(0), N(0)};
-    const Row linha99 = {T("99"), T(kDesc99), N(3), T("Outras"), T("O"), T("Outras"), N(0), N(0), N(0), N(0),
-                         Nil(), N(0), Nil(), N(0), Nil(), Nil(), Nil(), Nil(), N(0), N(0), N(0), N(0), N(0)};
-    const Row linhaX1 = {T("X1"), T("Reversa sem linha"), N(3), Nil(), T("O"), Nil(), Nil(), Nil(), Nil(), Nil(),
-                         T("ZZ"), Nil(), Nil(), Nil(), Nil(), Nil(), Nil(), Nil(), N(0), N(0), N(0), N(0), N(0)};
+    const Row linha01 = {T("01"),    T(kDesc01), N(1),  T("Tributada"), T("S"),  T("Saídas"),
+                         N(0),       N(0),       N(0),  N(0),           T("50"), N(0),
+                         T(kDesc50), N(0),       Nil(), Nil(),          Nil(),   Nil(),
+                         N(0),       N(0),       N(0),  N(0),           N(0)};
+    const Row linha50 = {T("50"),    T(kDesc50), N(1),    T("Tributada"), T("E"),  T("Entradas"),
+                         N(0),       N(1),       N(0),    N(0),           T("01"), N(0),
+                         T(kDesc01), N(0),       N(1.65), N(7.6),         N(0.65), N(3),
+                         N(0),       N(0),       N(0),    N(0),           N(0)};
+    const Row linha99 = {T("99"), T(kDesc99), N(3),  T("Outras"), T("O"), T("Outras"), N(0),  N(0),
+                         N(0),    N(0),       Nil(), N(0),        Nil(),  N(0),        Nil(), Nil(),
+                         Nil(),   Nil(),      N(0),  N(0),        N(0),   N(0),        N(0)};
+    const Row linhaX1 = {T("X1"), T("Reversa sem linha"),
+                         N(3),    Nil(),
+                         T("O"),  Nil(),
+                         Nil(),   Nil(),
+                         Nil(),   Nil(),
+                         T("ZZ"), Nil(),
+                         Nil(),   Nil(),
+                         Nil(),   Nil(),
+                         Nil(),   Nil(),
+                         N(0),    N(0),
+                         N(0),    N(0),
+                         N(0)};
     const auto filtro = [](const QStringList& condicoes) {
         return ListaSituacoes() + QStringList{kMarcaWhere, S("WHERE ")} + condicoes;
     };
     const QString longo = TextoLongo();
     const QString probeSituacao50 =
-        S("SELECT DESCRICAO, CODIGO_TIPO_TRIBUTACAO, CODIGO_SIT_PIS_COFINS_REVERSA, ALIQ_PIS_NAO_CUMULATIVO, "
-          "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS, DEDUZ_FECP_BASE_PIS, "
-          "DEDUZ_FECP_BASE_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
-    const Registro situacao99{.codigo = S("90"), .descricao = S(kDesc99), .tipo = 3.0, .operacao = S("O")};
+        S("SELECT DESCRICAO, CODIGO_TIPO_TRIBUTACAO, CODIGO_SIT_PIS_COFINS_REVERSA, "
+          "ALIQ_PIS_NAO_CUMULATIVO, "
+          "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS, "
+          "DEDUZ_FECP_BASE_PIS, "
+          "DEDUZ_FECP_BASE_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+          "CODIGO_SITUACAO_PIS_COFINS = '50'");
+    const Registro situacao99{
+        .codigo = S("90"), .descricao = S(kDesc99), .tipo = 3.0, .operacao = S("O")};
 
     return {
         // Server clock and session parameters taken over from the host.
@@ -431,7 +553,8 @@ std::vector<SqlCase> Cases()
         {.name = "CarregaParametrosSessao_DeleteWithoutFromConsumesMarkedRows",
          .lines = {S("delete valmo.valmo_session where name like '*BDE*%'")},
          .run = Run::Exec,
-         .probe = Probe{S("select name from valmo.valmo_session order by name"), {{T("*bde*USER NAME")}, {T("OUTRO")}}},
+         .probe = Probe{S("select name from valmo.valmo_session order by name"),
+                        {{T("*bde*USER NAME")}, {T("OUTRO")}}},
          .setup = SessaoDoHost(),
          .database = S("data_base")},
         {.name = "CarregaParametrosSessao_DeleteOnEmptyTable",
@@ -472,26 +595,31 @@ std::vector<SqlCase> Cases()
 
         // Company name and logo.
         {.name = "NomeEmpresa_NameOfCompany",
-         .lines = {S("select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
+         .lines = {S(
+             "select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
          .params = {Flt("empresa", 1)},
          .columns = {Txt("NOME")},
          .rows = {{T("Comércio de Peças Ação Ltda")}}},
         {.name = "NomeEmpresa_NoRowForUnknownCompany",
-         .lines = {S("select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
+         .lines = {S(
+             "select RAZAO_SOCIAL NOME from VALMO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")},
          .params = {Flt("empresa", 99)},
          .columns = {Txt("NOME")},
          .rows = {}},
         {.name = "LogotipoEmpresa_BitmapOfCurrentCompany",
-         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"), S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
+         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"),
+                   S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
          .columns = {Blb("LOGOTIPO")},
          .rows = {{BlobStartingWith("BM")}},
          .setup = {SetEmpresa(1)}},
         {.name = "LogotipoEmpresa_NullLogo",
-         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"), S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
+         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"),
+                   S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
          .rows = {{Nil()}},
          .setup = {SetEmpresa(2)}},
         {.name = "LogotipoEmpresa_NoRowWithoutCurrentCompany",
-         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"), S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
+         .lines = {S("SELECT LOGOTIPO FROM VALMO_FIS.EMPRESA"),
+                   S(" WHERE CODIGO_EMPRESA = VALMO.PKG_VALMO.GET_EMPRESA")},
          .rows = {}},
 
         // Generic single-value lookup, as the reverse-situation exit calls it.
@@ -521,9 +649,11 @@ std::vector<SqlCase> Cases()
         // Error translation and the accounting branch.
         {.name = "MensagemErro_UniqueConstraint",
          .lines = {S("select valmo.pkg_erro.mensagem_erro(:1) mensagem from dual")},
-         .params = {Str("1", "ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated")},
+         .params = {Str("1", "ORA-00001: unique constraint "
+                             "(VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated")},
          .columns = {Txt("MENSAGEM")},
-         .rows = {{T("Registro já cadastrado: já existe um registro com esta chave (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS).")}}},
+         .rows = {{T("Registro já cadastrado: já existe um registro com esta chave "
+                     "(VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS).")}}},
         {.name = "MensagemErro_ApplicationErrorGivesItsOwnText",
          .lines = {S("select valmo.pkg_erro.mensagem_erro(:1) mensagem from dual")},
          .params = {Str("1", "ORA-20001: Situação bloqueada para alteração\nORA-06512: at line 1")},
@@ -536,27 +666,35 @@ std::vector<SqlCase> Cases()
         {.name = "Contabilizacao_GravaInconsistencia",
          .lines = {S("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;")},
          .run = Run::Exec,
-         .probe = Probe{S("SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"),
-                        {{N(1), At(2026, 12, 14), N(1001), T("NF-e"), T("123"), T("Conta não informada")}}},
-         .setup = {S("INSERT INTO VALMO_FIS.CTB_ONLINE_INCONSISTENCIA(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                     "VALUES (1, TO_DATE('14/12/2026', 'DD/MM/YYYY'), 1001, 'NF-e', '123', 'Conta não informada')")}},
+         .probe = Probe{S("SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                          "FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"),
+                        {{N(1), At(2026, 12, 14), N(1001), T("NF-e"), T("123"),
+                          T("Conta não informada")}}},
+         .setup = {S("INSERT INTO VALMO_FIS.CTB_ONLINE_INCONSISTENCIA(CODIGO_EMPRESA, DATA, CHAVE, "
+                     "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                     "VALUES (1, TO_DATE('14/12/2026', 'DD/MM/YYYY'), 1001, 'NF-e', '123', 'Conta "
+                     "não informada')")}},
         {.name = "Contabilizacao_ZeraInconsistenciaAndDelete",
-         .lines = {S("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")},
+         .lines = {S("BEGIN  VALMO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                     "VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")},
          .run = Run::Exec,
-         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {{N(0)}}},
+         .probe =
+             Probe{S("SELECT COUNT(*) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"), {{N(0)}}},
          .setup = TresInconsistencias()},
         {.name = "RelatorioInconsistencias_OrderedByDateThenKindWithShortDescription",
          .lines = RelatorioInconsistencias(),
-         .columns = {Num("CODIGO_EMPRESA"), Dat("DATA"), Num("CHAVE"), Txt("ESPECIE"), Txt("DOCUMENTO"),
-                     Txt("DESCRICAO_ERRO"), Txt("DESCRICAO")},
-         .rows = {{N(1), At(2026, 12, 14), N(1), T("CT-e"), T("100"), T("Conta não informada"), T("Conta não informada")},
+         .columns = {Num("CODIGO_EMPRESA"), Dat("DATA"), Num("CHAVE"), Txt("ESPECIE"),
+                     Txt("DOCUMENTO"), Txt("DESCRICAO_ERRO"), Txt("DESCRICAO")},
+         .rows = {{N(1), At(2026, 12, 14), N(1), T("CT-e"), T("100"), T("Conta não informada"),
+                   T("Conta não informada")},
                   {N(1), At(2026, 12, 14), N(2), T("NF-e"), T("200"), T(longo), T(longo.left(250))},
-                  {N(1), At(2026, 12, 15), N(3), T("NF-e"), T("300"), T("Histórico padrão inexistente"), T("Histórico padrão inexistente")}},
+                  {N(1), At(2026, 12, 15), N(3), T("NF-e"), T("300"),
+                   T("Histórico padrão inexistente"), T("Histórico padrão inexistente")}},
          .setup = TresInconsistencias()},
         {.name = "RelatorioInconsistencias_EmptyTableStillDescribesColumns",
          .lines = RelatorioInconsistencias(),
-         .columns = {Num("CODIGO_EMPRESA"), Dat("DATA"), Num("CHAVE"), Txt("ESPECIE"), Txt("DOCUMENTO"),
-                     Txt("DESCRICAO_ERRO"), Txt("DESCRICAO")},
+         .columns = {Num("CODIGO_EMPRESA"), Dat("DATA"), Num("CHAVE"), Txt("ESPECIE"),
+                     Txt("DOCUMENTO"), Txt("DESCRICAO_ERRO"), Txt("DESCRICAO")},
          .rows = {}},
 
         // Rights of the user.
@@ -572,7 +710,8 @@ std::vector<SqlCase> Cases()
         {.name = "Direitos_NullRightsReadAsZero",
          .lines = {kDireitos},
          .rows = {{N(0), N(0), N(1)}},
-         .setup = {S("UPDATE VALMO.USUARIO_DIREITO SET NO_INSERT = NULL, NO_UPDATE = NULL, NO_DELETE = 1 WHERE USUARIO = 'DEMO'")}},
+         .setup = {S("UPDATE VALMO.USUARIO_DIREITO SET NO_INSERT = NULL, NO_UPDATE = NULL, "
+                     "NO_DELETE = 1 WHERE USUARIO = 'DEMO'")}},
 
         // The tax-situation list.
         {.name = "Lista_SeededTable",
@@ -585,11 +724,13 @@ std::vector<SqlCase> Cases()
          .rows = {linha01, linha50, linha99, linhaX1},
          .setup = PoucasSituacoes()},
         {.name = "Lista_TitleClickAppendsMarkersAndOrder",
-         .lines = ListaSituacoes() + QStringList{kMarcaWhere, kMarcaOrderBy, S("ORDER BY \"OPERACAO_DESCRICAO\"")},
+         .lines = ListaSituacoes() +
+                  QStringList{kMarcaWhere, kMarcaOrderBy, S("ORDER BY \"OPERACAO_DESCRICAO\"")},
          .rows = {{T("50")}, {T("99")}, {T("01")}, {T("X1")}},
          .setup = PoucasSituacoes()},
         {.name = "Lista_HeaderClickDescendingPutsNullsFirst",
-         .lines = ListaSituacoes() + QStringList{kMarcaWhere, kMarcaOrderBy, S("ORDER BY \"OPERACAO_DESCRICAO\" DESC")},
+         .lines = ListaSituacoes() + QStringList{kMarcaWhere, kMarcaOrderBy,
+                                                 S("ORDER BY \"OPERACAO_DESCRICAO\" DESC")},
          .rows = {{T("X1")}, {T("01")}, {T("99")}, {T("50")}},
          .setup = PoucasSituacoes()},
         {.name = "Lista_FilterThenOrder",
@@ -604,7 +745,8 @@ std::vector<SqlCase> Cases()
          .rows = {{T("50")}},
          .setup = PoucasSituacoes()},
         {.name = "Filtro_SecondCriterionWithOu",
-         .lines = filtro({S("  \"OPERACAO\" = 'E'"), S("OR  \"CODIGO_SITUACAO_PIS_COFINS\" = '99'")}),
+         .lines =
+             filtro({S("  \"OPERACAO\" = 'E'"), S("OR  \"CODIGO_SITUACAO_PIS_COFINS\" = '99'")}),
          .rows = {{T("50")}, {T("99")}},
          .setup = PoucasSituacoes()},
         {.name = "Filtro_DiferenteOnNvlColumn",
@@ -646,12 +788,17 @@ std::vector<SqlCase> Cases()
         {.name = "Filtro_TextWithDoubledQuote",
          .lines = filtro({S("  \"DESCRICAO\" = 'Reversa d''água'")}),
          .rows = {{T("X2"), T("Reversa d'água")}},
-         .setup = PoucasSituacoes() +
-                  QStringList{S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) "
-                                "VALUES ('X2', 'Reversa d''água')")}},
+         .setup =
+             PoucasSituacoes() +
+             QStringList{S(
+                 "INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
+                 "DESCRICAO) "
+                 "VALUES ('X2', 'Reversa d''água')")}},
         {.name = "Filtro_EntreOnDateWithDialogDateFormat",
-         .lines = {S("select i.*"), S("  from valmo_fis.inconsistencia_contabilizacao i"), kMarcaWhere, S("WHERE "),
-                   S("  \"DATA\" BETWEEN TO_DATE('14/12/2026', 'DD-MM-YYYY') AND TO_DATE('14/12/2026', 'DD-MM-YYYY')"),
+         .lines = {S("select i.*"), S("  from valmo_fis.inconsistencia_contabilizacao i"),
+                   kMarcaWhere, S("WHERE "),
+                   S("  \"DATA\" BETWEEN TO_DATE('14/12/2026', 'DD-MM-YYYY') AND "
+                     "TO_DATE('14/12/2026', 'DD-MM-YYYY')"),
                    kMarcaOrderBy, S("ORDER BY \"CHAVE\"")},
          .rows = {{N(1), At(2026, 12, 14), N(1)}, {N(1), At(2026, 12, 14), N(2)}},
          .setup = TresInconsistencias()},
@@ -675,71 +822,102 @@ std::vector<SqlCase> Cases()
         // Update statements of the list screen.
         {.name = "Modifica_NullBaseFlagsAreStoredAsZero",
          .lines = ModificaSituacao(),
-         .params = Parametros({.codigo = S("50"), .descricao = S("Crédito básico"), .tipo = 2.0, .receitaTr = 1.0},
-                              S("50")),
+         .params = Parametros(
+             {.codigo = S("50"), .descricao = S("Crédito básico"), .tipo = 2.0, .receitaTr = 1.0},
+             S("50")),
          .run = Run::Exec,
-         .probe = Probe{probeSituacao50, {{T("Crédito básico"), N(2), Nil(), Nil(), N(0), N(0), N(0), N(0), N(0)}}},
-         .setup = {S("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET POSSUI_EXCECAO_BASE_PIS_COFINS = 1, "
-                     "DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_FECP_BASE_COFINS = 1 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'")}},
+         .probe = Probe{probeSituacao50,
+                        {{T("Crédito básico"), N(2), Nil(), Nil(), N(0), N(0), N(0), N(0), N(0)}}},
+         .setup = {S("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET "
+                     "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, "
+                     "DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_FECP_BASE_COFINS = 1 WHERE "
+                     "CODIGO_SITUACAO_PIS_COFINS = '50'")}},
         {.name = "Modifica_GivenFlagsAndRatesAreStored",
          .lines = ModificaSituacao(),
-         .params = Parametros({.codigo = S("50"), .descricao = S(kDesc50), .receitaTr = 1.0, .reversa = S("01"),
-                               .pisNaoCumulativo = 1.65, .cofinsNaoCumulativo = 7.6, .pisCumulativo = 0.65,
-                               .cofinsCumulativo = 3.0, .excecao = 1.0, .icmsPis = 1.0, .icmsCofins = 0.0,
-                               .fecpPis = 1.0, .fecpCofins = 0.0},
+         .params = Parametros({.codigo = S("50"),
+                               .descricao = S(kDesc50),
+                               .receitaTr = 1.0,
+                               .reversa = S("01"),
+                               .pisNaoCumulativo = 1.65,
+                               .cofinsNaoCumulativo = 7.6,
+                               .pisCumulativo = 0.65,
+                               .cofinsCumulativo = 3.0,
+                               .excecao = 1.0,
+                               .icmsPis = 1.0,
+                               .icmsCofins = 0.0,
+                               .fecpPis = 1.0,
+                               .fecpCofins = 0.0},
                               S("50")),
          .run = Run::Exec,
-         .probe = Probe{probeSituacao50, {{T(kDesc50), N(1), T("01"), N(1.65), N(1), N(1), N(0), N(1), N(0)}}}},
+         .probe = Probe{probeSituacao50,
+                        {{T(kDesc50), N(1), T("01"), N(1.65), N(1), N(1), N(0), N(1), N(0)}}}},
         {.name = "Modifica_ChangesTheKey",
          .lines = ModificaSituacao(),
          .params = Parametros(situacao99, S("99")),
          .run = Run::Exec,
-         .probe = Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+         .probe = Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO FROM "
+                          "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
                           "WHERE CODIGO_SITUACAO_PIS_COFINS IN ('90', '99')"),
                         {{T("90"), T(kDesc99)}}}},
         {.name = "Modifica_KeyOntoExistingCode",
          .lines = ModificaSituacao(),
-         .params = Parametros({.codigo = S("50"), .descricao = S(kDesc99), .tipo = 3.0, .operacao = S("O")}, S("99")),
+         .params = Parametros(
+             {.codigo = S("50"), .descricao = S(kDesc99), .tipo = 3.0, .operacao = S("O")},
+             S("99")),
          .run = Run::Exec,
-         .probe = Probe{S("SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '99'"),
+         .probe = Probe{S("SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                          "CODIGO_SITUACAO_PIS_COFINS = '99'"),
                         {{T(kDesc99)}}},
          .error = S("ORA-00001")},
         {.name = "Modifica_EmptyDescriptionIsNull",
          .lines = ModificaSituacao(),
-         .params = Parametros({.codigo = S("99"), .descricao = S(""), .tipo = 3.0, .operacao = S("O")}, S("99")),
+         .params = Parametros(
+             {.codigo = S("99"), .descricao = S(""), .tipo = 3.0, .operacao = S("O")}, S("99")),
          .run = Run::Exec,
          .error = S("ORA-01407")},
         {.name = "Modifica_RefusedByOnlineAccounting",
          .lines = ModificaSituacao(),
-         .params = Parametros({.codigo = S("99"), .descricao = S("Alterada"), .tipo = 3.0, .operacao = S("O")}, S("99")),
+         .params = Parametros(
+             {.codigo = S("99"), .descricao = S("Alterada"), .tipo = 3.0, .operacao = S("O")},
+             S("99")),
          .run = Run::Exec,
-         .probe = Probe{S("SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '99'"),
+         .probe = Probe{S("SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                          "CODIGO_SITUACAO_PIS_COFINS = '99'"),
                         {{T(kDesc99)}}},
          .error = S("ORA-20100"),
          .setup = {S("UPDATE VALMO_FIS.CTB_ONLINE_CONFIG SET FALHAR = 1")}},
         {.name = "Insere_NewSituationWithNullFlagsAndRates",
          .lines = InsereSituacao(),
-         .params = Parametros({.codigo = S("100"), .descricao = S("Nova situação de entrada"), .pisNaoCumulativo = 1.65}),
+         .params = Parametros({.codigo = S("100"),
+                               .descricao = S("Nova situação de entrada"),
+                               .pisNaoCumulativo = 1.65}),
          .run = Run::Exec,
-         .probe = Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, OPERACAO, "
-                          "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, CODIGO_SIT_PIS_COFINS_REVERSA, "
-                          "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS, "
-                          "DEDUZ_FECP_BASE_PIS, DEDUZ_FECP_BASE_COFINS "
-                          "FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"),
-                        {{T("100"), T("Nova situação de entrada"), N(1), T("E"), N(1.65), Nil(), Nil(),
-                          N(0), N(0), N(0), N(0), N(0)}}}},
+         .probe =
+             Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, "
+                     "OPERACAO, "
+                     "ALIQ_PIS_NAO_CUMULATIVO, ALIQ_COFINS_NAO_CUMULATIVO, "
+                     "CODIGO_SIT_PIS_COFINS_REVERSA, "
+                     "POSSUI_EXCECAO_BASE_PIS_COFINS, DEDUZ_ICMS_BASE_PIS, DEDUZ_ICMS_BASE_COFINS, "
+                     "DEDUZ_FECP_BASE_PIS, DEDUZ_FECP_BASE_COFINS "
+                     "FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                     "CODIGO_SITUACAO_PIS_COFINS = '100'"),
+                   {{T("100"), T("Nova situação de entrada"), N(1), T("E"), N(1.65), Nil(), Nil(),
+                     N(0), N(0), N(0), N(0), N(0)}}}},
         {.name = "Insere_EmptyReverseCodeIsStoredAsNull",
          .lines = InsereSituacao(),
-         .params = Parametros({.codigo = S("100"), .descricao = S("Sem reversa"), .reversa = S("")}),
+         .params =
+             Parametros({.codigo = S("100"), .descricao = S("Sem reversa"), .reversa = S("")}),
          .run = Run::Exec,
          .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
-                          "WHERE CODIGO_SITUACAO_PIS_COFINS = '100' AND CODIGO_SIT_PIS_COFINS_REVERSA IS NULL"),
+                          "WHERE CODIGO_SITUACAO_PIS_COFINS = '100' AND "
+                          "CODIGO_SIT_PIS_COFINS_REVERSA IS NULL"),
                         {{N(1)}}}},
         {.name = "Insere_UndoneByRollback",
          .lines = InsereSituacao(),
          .params = Parametros({.codigo = S("100"), .descricao = S("Desfeita")}),
          .run = Run::ExecRolledBack,
-         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"),
+         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                          "CODIGO_SITUACAO_PIS_COFINS = '100'"),
                         {{N(0)}}}},
         {.name = "Insere_DuplicateCode",
          .lines = InsereSituacao(),
@@ -755,14 +933,16 @@ std::vector<SqlCase> Cases()
          .lines = InsereSituacao(),
          .params = Parametros({.codigo = S("100"), .descricao = S("")}),
          .run = Run::Exec,
-         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"),
+         .probe = Probe{S("SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                          "CODIGO_SITUACAO_PIS_COFINS = '100'"),
                         {{N(0)}}},
          .error = S("ORA-01400")},
         {.name = "Exclui_ByOldKey",
          .lines = ExcluiSituacao(),
          .params = {Str("OLD_CODIGO_SITUACAO_PIS_COFINS", "99")},
          .run = Run::Exec,
-         .probe = Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+         .probe = Probe{S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM "
+                          "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
                           "WHERE CODIGO_SITUACAO_PIS_COFINS IN ('98', '99')"),
                         {{T("98")}}}},
 
@@ -791,8 +971,11 @@ std::vector<SqlCase> Cases()
          .params = {Str("CodCST", "001")},
          .rows = {{T("001")}, {T("01")}, {T("1")}},
          .unordered = true,
-         .setup = {S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) VALUES ('1', 'Um')"),
-                   S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) VALUES ('001', 'Zero zero um')")}},
+         .setup =
+             {S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
+                "DESCRICAO) VALUES ('1', 'Um')"),
+              S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
+                "DESCRICAO) VALUES ('001', 'Zero zero um')")}},
         {.name = "Duplicado_NewCode",
          .lines = CodigoDuplicado(),
          .params = {Str("CodCST", "100")},
@@ -800,7 +983,8 @@ std::vector<SqlCase> Cases()
         {.name = "Deducoes_CompanyOne",
          .lines = DeducoesEmpresa(),
          .params = {Int("CODIGO_EMPRESA", 1)},
-         .columns = {Num("DEDUZ_ICMS_PIS"), Num("DEDUZ_ICMS_COFINS"), Num("DEDUZ_FECP_BASE_PIS"), Num("DEDUZ_FECP_BASE_COFINS")},
+         .columns = {Num("DEDUZ_ICMS_PIS"), Num("DEDUZ_ICMS_COFINS"), Num("DEDUZ_FECP_BASE_PIS"),
+                     Num("DEDUZ_FECP_BASE_COFINS")},
          .rows = {{N(1), N(1), N(0), N(0)}}},
         {.name = "Deducoes_CompanyTwo",
          .lines = DeducoesEmpresa(),
@@ -809,9 +993,11 @@ std::vector<SqlCase> Cases()
         {.name = "Deducoes_NullDeductionsReadAsZero",
          .lines = DeducoesEmpresa(),
          .params = {Int("CODIGO_EMPRESA", 3)},
-         .columns = {Num("DEDUZ_ICMS_PIS"), Num("DEDUZ_ICMS_COFINS"), Num("DEDUZ_FECP_BASE_PIS"), Num("DEDUZ_FECP_BASE_COFINS")},
+         .columns = {Num("DEDUZ_ICMS_PIS"), Num("DEDUZ_ICMS_COFINS"), Num("DEDUZ_FECP_BASE_PIS"),
+                     Num("DEDUZ_FECP_BASE_COFINS")},
          .rows = {{N(0), N(0), N(0), N(0)}},
-         .setup = {S("INSERT INTO VALMO_FIS.EMPRESA(CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Sem Deduções Ltda')")}},
+         .setup = {S("INSERT INTO VALMO_FIS.EMPRESA(CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Sem "
+                     "Deduções Ltda')")}},
         {.name = "Deducoes_UnknownCompany",
          .lines = DeducoesEmpresa(),
          .params = {Int("CODIGO_EMPRESA", 9)},
@@ -833,11 +1019,13 @@ std::vector<SqlCase> Cases()
                   {T("49"), T("Outras Operações de Saída")},
                   {T("99"), T(kDesc99)}}},
         {.name = "Pesquisa_UpperContendo",
-         .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%ISENTA%' "), kMarcaOrderBy},
+         .lines = PesquisaReversa() +
+                  QStringList{S("WHERE Upper(\"Descrição\") LIKE '%ISENTA%' "), kMarcaOrderBy},
          .rows = {{T("07")}}},
         {.name = "Pesquisa_UpperOfAccentedTextThenOrderByDescription",
-         .lines = PesquisaReversa("S") + QStringList{S("WHERE Upper(\"Descrição\") LIKE 'OPERAÇÃO DE AQUISIÇÃO%' "),
-                                                     kMarcaOrderBy, S("ORDER BY \"Descrição\"")},
+         .lines = PesquisaReversa("S") +
+                  QStringList{S("WHERE Upper(\"Descrição\") LIKE 'OPERAÇÃO DE AQUISIÇÃO%' "),
+                              kMarcaOrderBy, S("ORDER BY \"Descrição\"")},
          .rows = {{T("73"), T("Operação de Aquisição a Alíquota Zero")},
                   {T("71"), T("Operação de Aquisição com Isenção")},
                   {T("72"), T("Operação de Aquisição com Suspensão")},
@@ -845,7 +1033,8 @@ std::vector<SqlCase> Cases()
                   {T("70"), T("Operação de Aquisição sem Direito a Crédito")},
                   {T("74"), T("Operação de Aquisição sem Incidência da Contribuição")}}},
         {.name = "Pesquisa_WordWithSmallAccentedLettersDoesNotMatchUpper",
-         .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%AçãO%' "), kMarcaOrderBy},
+         .lines = PesquisaReversa() +
+                  QStringList{S("WHERE Upper(\"Descrição\") LIKE '%AçãO%' "), kMarcaOrderBy},
          .rows = {}},
         {.name = "Pesquisa_IdenticoEquals",
          .lines = PesquisaReversa() + QStringList{S("WHERE \"Código\" = '01' "), kMarcaOrderBy},
@@ -854,26 +1043,32 @@ std::vector<SqlCase> Cases()
          .lines = PesquisaReversa() + QStringList{S("WHERE \"Código\" < '05' "), kMarcaOrderBy},
          .rows = {{T("01")}, {T("02")}, {T("03")}, {T("04")}}},
         {.name = "Pesquisa_WordWithQuote",
-         .lines = PesquisaReversa() + QStringList{S("WHERE Upper(\"Descrição\") LIKE '%D''ÁGUA%' "), kMarcaOrderBy},
+         .lines = PesquisaReversa() +
+                  QStringList{S("WHERE Upper(\"Descrição\") LIKE '%D''ÁGUA%' "), kMarcaOrderBy},
          .rows = {}},
         {.name = "PesquisaGrade_TitleClickSingleLine",
-         .lines = {S("select cst.codigo_situacao_pis_cofins \"Código\", cst.descricao \"Descrição\" "
-                     "from valmo_fis.situacao_tributaria_pis_cofins cst  where upper(cst.descricao) like :WordSearch "
-                     "order by \"Descrição\" DESC /* ORDER DESC */")},
+         .lines = {S(
+             "select cst.codigo_situacao_pis_cofins \"Código\", cst.descricao \"Descrição\" "
+             "from valmo_fis.situacao_tributaria_pis_cofins cst  where upper(cst.descricao) like "
+             ":WordSearch "
+             "order by \"Descrição\" DESC /* ORDER DESC */")},
          .params = {Str("WordSearch", "%SUSPENSÃO%")},
          .columns = {Txt("Código"), Txt("Descrição")},
          .rows = {{T("72")}, {T("09")}}},
         {.name = "PesquisaRelatorio_SelectionColumnAndSearch",
          .lines = {S("SELECT T.*  FROM ("),
-                   S("select 0 SEL, cst.codigo_situacao_pis_cofins \"Código\", cst.descricao \"Descrição\" "
+                   S("select 0 SEL, cst.codigo_situacao_pis_cofins \"Código\", cst.descricao "
+                     "\"Descrição\" "
                      "from valmo_fis.situacao_tributaria_pis_cofins cst"),
-                   S(") T "), kMarcaWhere, S("WHERE Upper(\"Descrição\") LIKE '%SUSPENSÃO%' "), kMarcaOrderBy},
+                   S(") T "), kMarcaWhere, S("WHERE Upper(\"Descrição\") LIKE '%SUSPENSÃO%' "),
+                   kMarcaOrderBy},
          .columns = {Num("SEL"), Txt("Código"), Txt("Descrição")},
          .rows = {{N(0), T("09")}, {N(0), T("72")}},
          .unordered = true},
         {.name = "PesquisaRelatorio_TextLiteralAgainstNumberColumn",
          .lines = {S("SELECT T.*  FROM ("),
-                   S("select 0 SEL, cst.codigo_situacao_pis_cofins \"Código\", cst.descricao \"Descrição\" "
+                   S("select 0 SEL, cst.codigo_situacao_pis_cofins \"Código\", cst.descricao "
+                     "\"Descrição\" "
                      "from valmo_fis.situacao_tributaria_pis_cofins cst"),
                    S(") T "), kMarcaWhere, S("WHERE \"SEL\" = '0' "), kMarcaOrderBy},
          .rowCount = 33},
@@ -902,10 +1097,22 @@ std::vector<std::vector<Actual>> ReadRows(TQuery& query)
             Actual a;
             a.null = field.IsNull();
             if (!a.null) {
-                try { a.text = field.AsString(); } catch (...) {}
-                try { a.number = field.AsFloat(); } catch (...) {}
-                try { a.date = field.AsDateTime(); } catch (...) {}
-                try { a.bytes = field.AsBytes(); } catch (...) {}
+                try {
+                    a.text = field.AsString();
+                } catch (...) {
+                }
+                try {
+                    a.number = field.AsFloat();
+                } catch (...) {
+                }
+                try {
+                    a.date = field.AsDateTime();
+                } catch (...) {
+                }
+                try {
+                    a.bytes = field.AsBytes();
+                } catch (...) {
+                }
             }
             row.push_back(a);
         }
@@ -924,7 +1131,8 @@ bool Matches(const Cell& expected, const Actual& actual)
     case Cell::Number:
         return !actual.null && actual.number && std::abs(*actual.number - expected.number) < 1e-9;
     case Cell::NearNow:
-        return !actual.null && actual.date && std::abs(*actual.date - datetime::Now()) < 5.0 / (24 * 60);
+        return !actual.null && actual.date &&
+               std::abs(*actual.date - datetime::Now()) < 5.0 / (24 * 60);
     case Cell::DateTime:
         return !actual.null && actual.date &&
                std::abs(*actual.date - datetime::FromQDateTime(expected.when)) < 1.0 / (24 * 3600);
@@ -947,12 +1155,18 @@ bool Matches(const Row& expected, const std::vector<Actual>& actual)
 QString Describe(const Cell& c)
 {
     switch (c.kind) {
-    case Cell::Null: return S("<null>");
-    case Cell::Text: return QLatin1Char('\'') + c.text + QLatin1Char('\'');
-    case Cell::Number: return QString::number(c.number);
-    case Cell::NearNow: return S("<now>");
-    case Cell::DateTime: return c.when.toString(Qt::ISODate);
-    case Cell::BlobPrefix: return S("<blob ") + QString::fromLatin1(c.bytes) + S("...>");
+    case Cell::Null:
+        return S("<null>");
+    case Cell::Text:
+        return QLatin1Char('\'') + c.text + QLatin1Char('\'');
+    case Cell::Number:
+        return QString::number(c.number);
+    case Cell::NearNow:
+        return S("<now>");
+    case Cell::DateTime:
+        return c.when.toString(Qt::ISODate);
+    case Cell::BlobPrefix:
+        return S("<blob ") + QString::fromLatin1(c.bytes) + S("...>");
     }
     return {};
 }
@@ -964,8 +1178,7 @@ QString Describe(const Actual& a)
     return QLatin1Char('\'') + a.text + QLatin1Char('\'');
 }
 
-template <typename T>
-std::string DescribeRows(const std::vector<T>& rows)
+template <typename T> std::string DescribeRows(const std::vector<T>& rows)
 {
     QString text;
     for (const auto& row : rows) {
@@ -977,8 +1190,8 @@ std::string DescribeRows(const std::vector<T>& rows)
     return text.isEmpty() ? std::string("  (no rows)\n") : text.toStdString();
 }
 
-void ExpectRows(const std::vector<Row>& expected, const std::vector<std::vector<Actual>>& actual, bool unordered,
-                const QString& what)
+void ExpectRows(const std::vector<Row>& expected, const std::vector<std::vector<Actual>>& actual,
+                bool unordered, const QString& what)
 {
     bool ok = expected.size() == actual.size();
     if (ok && unordered) {
@@ -1002,10 +1215,14 @@ void ExpectRows(const std::vector<Row>& expected, const std::vector<std::vector<
 const char* TypeName(Type t)
 {
     switch (t) {
-    case Type::Text: return "text";
-    case Type::Number: return "number";
-    case Type::Date: return "date";
-    case Type::Blob: return "blob";
+    case Type::Text:
+        return "text";
+    case Type::Number:
+        return "number";
+    case Type::Date:
+        return "date";
+    case Type::Blob:
+        return "blob";
     }
     return "?";
 }
@@ -1013,10 +1230,14 @@ const char* TypeName(Type t)
 bool IsType(TFieldType actual, Type expected)
 {
     switch (expected) {
-    case Type::Text: return actual == TFieldType::ftString || actual == TFieldType::ftMemo;
-    case Type::Number: return actual == TFieldType::ftFloat || actual == TFieldType::ftInteger;
-    case Type::Date: return actual == TFieldType::ftDateTime;
-    case Type::Blob: return actual == TFieldType::ftBlob;
+    case Type::Text:
+        return actual == TFieldType::ftString || actual == TFieldType::ftMemo;
+    case Type::Number:
+        return actual == TFieldType::ftFloat || actual == TFieldType::ftInteger;
+    case Type::Date:
+        return actual == TFieldType::ftDateTime;
+    case Type::Blob:
+        return actual == TFieldType::ftBlob;
     }
     return false;
 }
@@ -1029,10 +1250,18 @@ void Bind(TQuery& query, const Param& p)
         return;
     }
     switch (p.kind) {
-    case Kind::String: param.SetAsString(p.value.toString()); break;
-    case Kind::Float: param.SetAsFloat(p.value.toDouble()); break;
-    case Kind::Integer: param.SetAsInteger(p.value.toLongLong()); break;
-    case Kind::Date: param.SetAsDateTime(datetime::FromQDateTime(p.value.toDateTime())); break;
+    case Kind::String:
+        param.SetAsString(p.value.toString());
+        break;
+    case Kind::Float:
+        param.SetAsFloat(p.value.toDouble());
+        break;
+    case Kind::Integer:
+        param.SetAsInteger(p.value.toLongLong());
+        break;
+    case Kind::Date:
+        param.SetAsDateTime(datetime::FromQDateTime(p.value.toDateTime()));
+        break;
     }
 }
 
@@ -1052,7 +1281,8 @@ TEST_P(SqlCases, GivesTheOracleResult)
         try {
             setup.ExecSQL();
         } catch (const EDatabaseError& e) {
-            FAIL() << "setup statement failed: " << statement.toStdString() << "\n" << e.Message().toStdString();
+            FAIL() << "setup statement failed: " << statement.toStdString() << "\n"
+                   << e.Message().toStdString();
         }
     }
 
@@ -1081,7 +1311,8 @@ TEST_P(SqlCases, GivesTheOracleResult)
     }
 
     if (!c.error.isEmpty()) {
-        ASSERT_TRUE(failure.has_value()) << "expected " << c.error.toStdString() << ", the statement ran";
+        ASSERT_TRUE(failure.has_value())
+            << "expected " << c.error.toStdString() << ", the statement ran";
         EXPECT_TRUE(failure->startsWith(c.error + QLatin1Char(':')))
             << "expected " << c.error.toStdString() << ", got: " << failure->toStdString();
     } else {
@@ -1093,13 +1324,16 @@ TEST_P(SqlCases, GivesTheOracleResult)
             QStringList names;
             for (int i = 0; i < query.FieldCount(); ++i)
                 names << query.Fields(i).FieldName();
-            ASSERT_EQ(query.FieldCount(), static_cast<int>(c.columns.size())) << names.join(S(", ")).toStdString();
+            ASSERT_EQ(query.FieldCount(), static_cast<int>(c.columns.size()))
+                << names.join(S(", ")).toStdString();
             for (int i = 0; i < query.FieldCount(); ++i) {
                 const TField& field = query.Fields(i);
-                EXPECT_EQ(field.FieldName().toStdString(), c.columns[i].name.toStdString()) << "column " << i;
+                EXPECT_EQ(field.FieldName().toStdString(), c.columns[i].name.toStdString())
+                    << "column " << i;
                 EXPECT_TRUE(IsType(field.DataType(), c.columns[i].type))
-                    << "column " << field.FieldName().toStdString() << " should be " << TypeName(c.columns[i].type)
-                    << ", field type " << static_cast<int>(field.DataType());
+                    << "column " << field.FieldName().toStdString() << " should be "
+                    << TypeName(c.columns[i].type) << ", field type "
+                    << static_cast<int>(field.DataType());
             }
         }
         const auto rows = ReadRows(query);
@@ -1116,13 +1350,16 @@ TEST_P(SqlCases, GivesTheOracleResult)
         try {
             probe.Open();
         } catch (const EDatabaseError& e) {
-            FAIL() << "probe failed: " << c.probe->sql.toStdString() << "\n" << e.Message().toStdString();
+            FAIL() << "probe failed: " << c.probe->sql.toStdString() << "\n"
+                   << e.Message().toStdString();
         }
         ExpectRows(c.probe->rows, ReadRows(probe), false, S("probe: ") + c.probe->sql);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, SqlCases, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<SqlCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SqlCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

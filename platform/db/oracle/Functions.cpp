@@ -527,8 +527,9 @@ void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     QDateTime now = QDateTime::currentDateTime();
     sqlite3_stmt* offset = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK",
-                           -1, &offset, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK", -1, &offset,
+                           nullptr) == SQLITE_OK &&
         sqlite3_step(offset) == SQLITE_ROW)
         now = now.addSecs(sqlite3_column_int64(offset, 0));
     sqlite3_finalize(offset);

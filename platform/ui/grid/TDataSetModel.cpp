@@ -136,7 +136,8 @@ QString TDataSetModel::CellText(int row, int column) const
         (field->DataType() == TFieldType::ftFloat || field->DataType() == TFieldType::ftInteger))
         return FormatFloat(field->DisplayFormat, variant::ToFloat(value));
     if (value.typeId() == QMetaType::QByteArray)
-        return field->DataType() == TFieldType::ftBlob ? QStringLiteral("(BLOB)") : QString::fromUtf8(value.toByteArray());
+        return field->DataType() == TFieldType::ftBlob ? QStringLiteral("(BLOB)")
+                                                       : QString::fromUtf8(value.toByteArray());
     return variant::ToString(value);
 }
 

@@ -12,7 +12,8 @@ bool TcxLocalizer::LoadFromFile(const QString& path)
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             languages.append({line.mid(1, line.size() - 2).trimmed(), {}});
@@ -37,7 +38,8 @@ QString TcxLocalizer::LanguageName(int index) const
 
 void TcxLocalizer::SetLanguageIndex(int index)
 {
-    m_index = m_languages.isEmpty() ? 0 : std::clamp(index, 0, static_cast<int>(m_languages.size()) - 1);
+    m_index =
+        m_languages.isEmpty() ? 0 : std::clamp(index, 0, static_cast<int>(m_languages.size()) - 1);
 }
 
 QString TcxLocalizer::BuiltIn(const char* id)

@@ -16,7 +16,21 @@ struct TcxStyle
     std::optional<QFont> font;
 };
 
-enum class TcxStyleRole { Content, ContentEven, ContentOdd, Inactive, Selection, Footer, Group, GroupByBox, Header, Indicator, Preview, BandHeader };
+enum class TcxStyleRole
+{
+    Content,
+    ContentEven,
+    ContentOdd,
+    Inactive,
+    Selection,
+    Footer,
+    Group,
+    GroupByBox,
+    Header,
+    Indicator,
+    Preview,
+    BandHeader
+};
 
 struct TcxStyleSheet
 {

@@ -11,7 +11,8 @@
 class TcxGridFooter : public QWidget
 {
 public:
-    explicit TcxGridFooter(TcxGridDBTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
+    explicit TcxGridFooter(TcxGridDBTableView* view, QWidget* parent)
+        : QWidget(parent), m_view(view)
     {
         setObjectName(QStringLiteral("Footer"));
         setFixedHeight(fontMetrics().height() + 8);
@@ -72,7 +73,8 @@ TcxGrid::TcxGrid(QWidget* parent) : QWidget(parent), m_view(new TcxGridDBTableVi
     m_footer->setVisible(false);
     connect(m_view->Model(), &QAbstractItemModel::modelReset, this, &TcxGrid::UpdateFooter);
     connect(m_view->Model(), &QAbstractItemModel::rowsInserted, this, &TcxGrid::UpdateFooter);
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer,
+            qOverload<>(&QWidget::update));
 }
 
 void TcxGrid::UpdateFooter()
