@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 885;
-constexpr int kClientHeight = 560;
+constexpr int kScreenWidth = 885;
+constexpr int kScreenHeight = 560;
 
 // The rows, by date and kind; DESCRICAO is the start of the error text that the grid shows.
 const char* const kStatement[] = {
@@ -44,7 +44,7 @@ constexpr ColumnDef kColumns[] = {
     {"cxGrid1DBTableView1ESPECIE", "ESPECIE", 126},
     {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", 146},
     // The rest of the width: the last column stretches.
-    {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", kClientWidth - 76 - 74 - 69 - 126 - 146 - 4},
+    {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", kScreenWidth - 76 - 74 - 69 - 126 - 146 - 4},
 };
 
 // Report geometry, millimetres inside the band.
@@ -57,7 +57,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    SetClientSize(kClientWidth, kClientHeight);
+    SetClientSize(kScreenWidth, kScreenHeight);
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));

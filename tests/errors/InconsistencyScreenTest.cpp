@@ -140,6 +140,9 @@ TEST_F(InconsistencyScreenTest, ListsAndPrintsTheRowsByDateThenKind)
     const auto& view = *form->cxGrid1DBTableView1;
     ASSERT_EQ(view.FooterSummary.size(), 1);
     EXPECT_EQ(view.SummaryText(view.FooterSummary.first()), QStringLiteral("Total:3"));
+    // On screen at its size, footer painted.
+    EXPECT_EQ(form->size(), QSize(885, 560));
+    EXPECT_FALSE(form->grab().isNull());
 
     const report::Document doc = form->Relatorio->Layout();
     ASSERT_EQ(doc.PageCount(), 1);

@@ -125,6 +125,12 @@ TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
     items->Open();
     EXPECT_EQ(grid.View()->SummaryText(grid.View()->FooterSummary.first()),
               QStringLiteral("Total:300"));
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QWidget* footer = grid.findChild<QWidget*>(QStringLiteral("Footer"));
+    ASSERT_TRUE(footer && footer->isVisible());
+    EXPECT_FALSE(grid.grab().isNull()); // the footer paints under its column
 
     items->Close();
     items->SQL().Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM WHERE 1 = 0")});

@@ -27,7 +27,8 @@ protected:
         painter.drawLine(0, 0, width(), 0);
         painter.setPen(Qt::black);
         QHeaderView* header = m_view->horizontalHeader();
-        const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+        // The footer is the view's sibling: both sit in the grid, which is the common ancestor.
+        const int offset = m_view->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
         for (const TcxSummaryItem& item : m_view->FooterSummary) {
             const int column = m_view->Model()->ColumnOfField(item.Column) >= 0
                                    ? m_view->Model()->ColumnOfField(item.Column)
