@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,6 +35,20 @@ void scheduleScreenshot(const QString& file)
                         qUtf8Printable(file));
         target->close();
     });
+}
+
+// Runs the event loop while the module shows a window. The module's screens are windows of its
+// own hidden main window, which Qt's last-window rule does not count, so the host watches them.
+void runWhileAWindowIsOpen(QApplication& app)
+{
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+            QCoreApplication::quit();
+    });
+    watch.start(200);
+    app.exec();
 }
 
 } // namespace
@@ -84,7 +99,7 @@ int main(int argc, char** argv)
         const bool modal = !parser.isSet(nonModal);
         loader.Open(modal);
         if (!modal)
-            app.exec();
+            runWhileAWindowIsOpen(app);
         loader.LibExit();
         loader.Unload();
         return 0;
