@@ -117,6 +117,9 @@ TEST_F(TranslationTest, UnknownNamesFailAsOracleDoes)
          "ORA-00904: \"S\".\"NAO_EXISTE\": invalid identifier", ""},
         {"SELECT 'abc FROM DUAL", "ORA-01756", ""},
         {"SELECT (1 FROM DUAL", "ORA-00907", ""},
+        // An operator after an alias once sent the rewriting into an endless loop.
+        {"SELECT SYSDATE \"Data\" +FROM DUAL", "ORA-00936", ""},
+        {"SELECT SYSDATE D || 'x' FROM DUAL", "ORA-00933", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -1290,7 +1290,9 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         }
         int s = 0, k = 0;
         const std::vector<Term> terms = AdditiveTerms(items, i, s, k);
-        if (terms.empty())
+        // A chain that stops before this operator (an alias before it, say) is malformed; going
+        // on would rewrite the same chain forever.
+        if (terms.empty() || k <= i)
             Fail(QStringLiteral("ORA-00936: missing expression"));
         std::vector<std::optional<ColumnType>> types;
         bool rewrite = false;
