@@ -46,6 +46,22 @@ template <class Body> int atBoundary(const char* entry, Body&& body) noexcept
     return 1;
 }
 
+// Why the shared objects are missing: the start-up block failed, or LibExit released them.
+QString& startUpFailure()
+{
+    static QString text;
+    return text;
+}
+
+void requireLoaded()
+{
+    if (DataModule_Library)
+        return;
+    if (!startUpFailure().isEmpty())
+        throw Exception(QStringLiteral("The module could not start: %1").arg(startUpFailure()));
+    throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
+}
+
 int languageFrom(const QString& text)
 {
     bool ok = false;
@@ -60,8 +76,10 @@ struct ModuleLifetime
     ModuleLifetime()
     {
         atBoundary("start-up", [this] { StartUp(); });
-        if (!lastError().isEmpty())
+        if (!lastError().isEmpty()) {
+            startUpFailure() = QString::fromUtf8(lastError());
             std::fprintf(stderr, "situacao_pis_cofins: %s\n", lastError().constData());
+        }
     }
     ~ModuleLifetime()
     {
@@ -99,8 +117,7 @@ MODULE_EXPORT const char* ModuleLastError()
 MODULE_EXPORT int DBSync(void*, void* databaseHandle, void*)
 {
     return atBoundary("DBSync", [databaseHandle] {
-        if (!DataModule_Library)
-            throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
+        requireLoaded();
         TApplication& app = Application();
         app.CreateHandle();
         app.OnException = [](const std::exception& e) {
@@ -132,8 +149,7 @@ MODULE_EXPORT int DBSync(void*, void* databaseHandle, void*)
 MODULE_EXPORT int Ex_F_SituacaoTributariaPisCofins(void*, unsigned char modal)
 {
     return atBoundary("Ex_F_SituacaoTributariaPisCofins", [modal] {
-        if (!DataModule_Library)
-            throw Exception(QStringLiteral("The module is not loaded (LibExit was called)"));
+        requireLoaded();
         TApplication& app = Application();
         auto* screen = app.CreateForm<TF_SituacaoTributariaPisCofins>();
         F_SituacaoTributariaPisCofins = screen;

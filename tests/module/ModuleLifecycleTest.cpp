@@ -220,6 +220,24 @@ TEST_F(ModuleLifecycleTest, AHandleOfAnotherSessionStopsDBSync)
     loader->LibExit();
 }
 
+TEST_F(ModuleLifecycleTest, ASecretsFileOthersCanReadStopsTheModuleWithoutShowingIt)
+{
+    const QString secrets = erp.dir->filePath(QStringLiteral("secrets"));
+    QFile::setPermissions(secrets, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadOther);
+    startHost();
+    load();
+    try {
+        loader->DBSync(host->Handle());
+        FAIL() << "a secrets file readable by others must be refused";
+    } catch (const std::runtime_error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(secrets)) << e.what();
+        EXPECT_FALSE(text.contains(erp.rolePassword));
+    }
+    loader->LibExit();
+}
+
 TEST_F(ModuleLifecycleTest, EntryPointsAfterLibExitReportAFailureInsteadOfCrashing)
 {
     startHost();
