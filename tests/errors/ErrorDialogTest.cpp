@@ -7,6 +7,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -131,6 +132,27 @@ TEST_F(ErrorDialogTest, EnterInTheMemoClosesLikeOk)
     result = Application().ShowModal(dialog);
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(dialog->Memo1->toPlainText(), QStringLiteral("texto"));
+}
+
+TEST_F(ErrorDialogTest, EveryControlAPersonCanReachHasAnAccessibleName)
+{
+    RunSql(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(1); END;"));
+    auto* report = Application().CreateForm<TF_ProcessarContabilizacaoInconsistencia>();
+    int reachable = 0;
+    for (QWidget* form : {static_cast<QWidget*>(dialog), static_cast<QWidget*>(report)}) {
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || control->isWindow() ||
+                qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+                continue; // not reachable on its own (scroll bars and viewports belong to their
+                          // view)
+            ++reachable;
+            EXPECT_FALSE(control->accessibleName().isEmpty())
+                << form->objectName().toStdString() << "/" << control->objectName().toStdString()
+                << " (" << control->metaObject()->className() << ")";
+        }
+    }
+    EXPECT_GE(reachable, 5); // memo, OK, Sair, Imprime, grid
+    report->Free();
 }
 
 TEST_F(ErrorDialogTest, FollowsTheActiveLanguage)
