@@ -7,6 +7,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QClipboard>
@@ -138,11 +139,15 @@ TEST_F(ErrorDialogTest, EveryControlAPersonCanReachHasAnAccessibleName)
 {
     RunSql(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(1); END;"));
     auto* report = Application().CreateForm<TF_ProcessarContabilizacaoInconsistencia>();
+    dialog->show();
+    report->show();
+    QCoreApplication::processEvents();
     int reachable = 0;
     for (QWidget* form : {static_cast<QWidget*>(dialog), static_cast<QWidget*>(report)}) {
         for (QWidget* control : form->findChildren<QWidget*>()) {
-            if (control->focusPolicy() == Qt::NoFocus || control->isWindow() ||
-                qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+            const bool clickable = qobject_cast<QAbstractButton*>(control) != nullptr;
+            if ((control->focusPolicy() == Qt::NoFocus && !clickable) || !control->isVisible() ||
+                control->isWindow() || qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
                 continue; // not reachable on its own (scroll bars and viewports belong to their
                           // view)
             ++reachable;
