@@ -82,6 +82,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1 = cxGrid1->View();
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
+    cxGrid1->SetLookAndFeel(TcxLookAndFeelKind::lfOffice11);
     cxGrid1DBTableView1->FooterVisible = true;
     cxGrid1DBTableView1->FooterSummary = {
         {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Total:,0")}};

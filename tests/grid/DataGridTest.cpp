@@ -139,4 +139,23 @@ TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
               QStringLiteral("Total:0"));
 }
 
+TEST_F(DataGridTest, Office2003LookPaintsTheFooterInItsColour)
+{
+    TcxGrid grid;
+    grid.View()->SetDataSource(&source);
+    grid.View()->SetColumns(columns());
+    grid.View()->FooterVisible = true;
+    grid.View()->FooterSummary = {{QStringLiteral("VALOR"), QStringLiteral("Total:,0")}};
+    items->Open();
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QWidget* footer = grid.findChild<QWidget*>(QStringLiteral("Footer"));
+    ASSERT_NE(footer, nullptr);
+    const QPoint blank(3, footer->height() / 2); // left of the first column's summary
+    EXPECT_EQ(footer->grab().toImage().pixelColor(blank), QColor(0xD4, 0xD0, 0xC8));
+    grid.SetLookAndFeel(TcxLookAndFeelKind::lfOffice11);
+    EXPECT_EQ(footer->grab().toImage().pixelColor(blank), QColor(0xC3, 0xDA, 0xF9));
+}
+
 } // namespace

@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xD4, 0xD0, 0xC8));
+        painter.fillRect(rect(), static_cast<TcxGrid*>(parentWidget())->FooterColor());
         painter.setPen(Qt::gray);
         painter.drawLine(0, 0, width(), 0);
         painter.setPen(Qt::black);
@@ -81,5 +81,27 @@ TcxGrid::TcxGrid(QWidget* parent) : QWidget(parent), m_view(new TcxGridDBTableVi
 void TcxGrid::UpdateFooter()
 {
     m_footer->setVisible(m_view->FooterVisible);
+    m_footer->update();
+}
+
+QColor TcxGrid::FooterColor() const
+{
+    return m_lookAndFeel == TcxLookAndFeelKind::lfOffice11 ? QColor(0xC3, 0xDA, 0xF9)
+                                                           : QColor(0xD4, 0xD0, 0xC8);
+}
+
+void TcxGrid::SetLookAndFeel(TcxLookAndFeelKind kind)
+{
+    m_lookAndFeel = kind;
+    if (kind == TcxLookAndFeelKind::lfOffice11) {
+        m_view->setStyleSheet(QStringLiteral(
+            "QTableView { gridline-color: #A5BFE1; selection-background-color: #316AC5; }"
+            "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 "
+            "#E3EFFF, stop:1 #C3DAF9);"
+            " border: 0; border-right: 1px solid #8BA0BC; border-bottom: 1px solid #8BA0BC; "
+            "padding: 2px; }"));
+    } else {
+        m_view->setStyleSheet(QString());
+    }
     m_footer->update();
 }

@@ -26,6 +26,13 @@ public:
     QString SummaryText(const TcxSummaryItem& item) const;
 };
 
+// How the grid paints its frame, headers and footer.
+enum class TcxLookAndFeelKind
+{
+    lfStandard,
+    lfOffice11
+};
+
 // The grid container: its view and the footer below it.
 class TcxGrid : public QWidget
 {
@@ -35,7 +42,13 @@ public:
     TcxGridDBTableView* View() const { return m_view; }
     void UpdateFooter();
 
+    // Office 2003: light blue headers and footer, blue grid lines.
+    void SetLookAndFeel(TcxLookAndFeelKind kind);
+    TcxLookAndFeelKind LookAndFeel() const { return m_lookAndFeel; }
+    QColor FooterColor() const;
+
 private:
     TcxGridDBTableView* m_view;
     TcxGridFooter* m_footer;
+    TcxLookAndFeelKind m_lookAndFeel = TcxLookAndFeelKind::lfStandard;
 };
