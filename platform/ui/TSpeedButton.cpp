@@ -2,6 +2,9 @@
 
 #include "platform/ui/Accessibility.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
@@ -73,4 +76,27 @@ QPixmap TSpeedButton::Glyph(bool enabled) const
     const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
     const QList<QSize> sizes = icon().availableSizes(mode);
     return icon().pixmap(sizes.isEmpty() ? iconSize() : sizes.first(), mode);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option); // the flat panel: raised on hover
+
+    constexpr int kGlyphTop = 2;
+    const QPixmap glyph = Glyph(isEnabled());
+    const QSize glyphSize = iconSize();
+    const int shift = isDown() ? 1 : 0;
+    painter.drawPixmap(
+        QRect(QPoint((width() - glyphSize.width()) / 2 + shift, kGlyphTop + shift), glyphSize),
+        glyph);
+    const QRect caption(shift, kGlyphTop + glyphSize.height() + shift, width(),
+                        height() - kGlyphTop - glyphSize.height());
+    painter.setPen(isEnabled() ? CaptionColor()
+                               : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
 }

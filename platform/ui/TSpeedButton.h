@@ -33,6 +33,10 @@ public:
     static QFont CaptionFont();
     static QColor CaptionColor() { return QColor(0, 0, 128); }
 
+protected:
+    // Glyph and caption painted tightly in 26 pixels, as the toolbars are that high.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void ApplyHint();
 
