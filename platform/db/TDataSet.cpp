@@ -459,7 +459,6 @@ void TDataSet::beginNewRecord(int position)
     row.status = Row::Inserted;
     insertRow(position, std::move(row), QList<Variant>(FieldCount()));
     m_current = position;
-    m_insertedAt = position;
     m_buffer = QList<Variant>(FieldCount());
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     m_recordModified = false;
@@ -538,7 +537,6 @@ void TDataSet::Post()
         row.status = Row::Unmodified;
         row.original.reset();
     }
-    m_insertedAt = -1;
     m_recordModified = false;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     setState(TDataSetState::dsBrowse);
@@ -568,7 +566,6 @@ void TDataSet::Cancel()
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     if (inserting) {
         eraseRow(m_current);
-        m_insertedAt = -1;
         adjustAfterRemoval();
     }
     setState(TDataSetState::dsBrowse);

@@ -194,6 +194,5 @@ private:
     // Edit buffer of the record in edit or insert state
     QList<Variant> m_buffer;
     QList<bool> m_blobModified; // per field of the current record
-    int m_insertedAt = -1;
     QList<QPointer<TDataSource>> m_sources;
 };

@@ -5,7 +5,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/oracle/OracleProfile.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -47,17 +46,6 @@ QStringList ParseParamNames(const QString& sql)
         }
     }
     return names;
-}
-
-// The statement kept with a failure, for logs: role passwords masked.
-static QString loggableStatement(const QString& sql)
-{
-    static const QRegularExpression secret(
-        QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"|\\S+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString text = sql;
-    text.replace(secret, QStringLiteral("\\1******"));
-    return text;
 }
 
 TQuery::TQuery()
@@ -112,49 +100,39 @@ TDatabase& TQuery::Database() const
     return *db;
 }
 
-void TQuery::fail(TDatabase& db, const QSqlError& error) const
+void TQuery::fail(const QSqlError& error) const
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    if (db.Embedded())
-        text = oracle::Profile::ErrorText(error.nativeErrorCode().toInt(), text);
-    throw EDatabaseError(text, loggableStatement(statementText()));
+    throw EDatabaseError(text, oracle::Profile::MaskSecrets(statementText()));
 }
 
-void TQuery::prepare(TDatabase& db, QSqlQuery& query, const QString& sql) const
+void TQuery::prepare(QSqlQuery& query, const QString& sql) const
 {
     if (!query.prepare(sql))
-        fail(db, query.lastError());
+        fail(query.lastError());
 }
 
-void TQuery::bind(TDatabase& db, QSqlQuery& query, const QStringList& names)
+const Variant& TQuery::boundValue(const QString& name)
 {
-    if (db.Embedded()) {
-        for (int i = 0; i < names.size(); ++i) {
-            TParam* param = FindParam(names[i]);
-            if (!param)
-                throw EDatabaseError(
-                    QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
-                    loggableStatement(statementText()));
-            query.bindValue(i, oracle::Profile::ToEngine(param->Value()));
-        }
-        return;
-    }
+    TParam* param = FindParam(name);
+    if (!param)
+        throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name),
+                             oracle::Profile::MaskSecrets(statementText()));
+    return param->Value();
+}
+
+void TQuery::bind(QSqlQuery& query, const QStringList& names)
+{
     for (const QString& name : names)
-        query.bindValue(QLatin1Char(':') + name, FindParam(name)->Value());
+        query.bindValue(QLatin1Char(':') + name, boundValue(name));
 }
 
 void TQuery::bind(SqliteStatement& statement, const QStringList& names)
 {
-    for (int i = 0; i < names.size(); ++i) {
-        TParam* param = FindParam(names[i]);
-        if (!param)
-            throw EDatabaseError(
-                QStringLiteral("ORA-01008: not all variables bound (%1)").arg(names[i]),
-                loggableStatement(statementText()));
-        statement.Bind(i, oracle::Profile::ToEngine(param->Value()));
-    }
+    for (int i = 0; i < names.size(); ++i)
+        statement.Bind(i, oracle::Profile::ToEngine(boundValue(names[i])));
 }
 
 static TFieldType fieldTypeOf(oracle::ColumnType type)
@@ -178,10 +156,10 @@ QList<TDataSet::FieldDef> TQuery::openEmbedded(TDatabase& db, const QString& tex
     if (!translation.returnsRows || translation.statements.size() != 1)
         throw EDatabaseError(QStringLiteral("%1: The statement does not return a result set")
                                  .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
-                             loggableStatement(text));
+                             oracle::Profile::MaskSecrets(text));
     const oracle::Statement& statement = translation.statements.first();
     m_embeddedCursor = std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql,
-                                                         loggableStatement(text));
+                                                         oracle::Profile::MaskSecrets(text));
     bind(*m_embeddedCursor, statement.params);
     QList<FieldDef> defs;
     const int columns = m_embeddedCursor->ColumnCount();
@@ -194,10 +172,10 @@ QList<TDataSet::FieldDef> TQuery::openEmbedded(TDatabase& db, const QString& tex
     return defs;
 }
 
-void TQuery::run(TDatabase& db, QSqlQuery& query) const
+void TQuery::run(QSqlQuery& query) const
 {
     if (!query.exec())
-        fail(db, query.lastError());
+        fail(query.lastError());
 }
 
 QList<TDataSet::FieldDef> TQuery::OpenCursor()
@@ -214,9 +192,9 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
             m_cursor.reset();
             defs = openEmbedded(db, text);
         } else {
-            prepare(db, *m_cursor, text);
-            bind(db, *m_cursor, ParseParamNames(text));
-            run(db, *m_cursor);
+            prepare(*m_cursor, text);
+            bind(*m_cursor, ParseParamNames(text));
+            run(*m_cursor);
             const QSqlRecord record = m_cursor->record();
             for (int i = 0; i < record.count(); ++i) {
                 TFieldType type = TFieldType::ftString;
@@ -263,8 +241,8 @@ bool TQuery::FetchRow(Variant* values)
         return false;
     if (!m_cursor->next()) {
         const QSqlError error = m_cursor->lastError();
-        if (error.isValid() && m_registeredWith)
-            fail(*m_registeredWith, error);
+        if (error.isValid())
+            fail(error);
         return false;
     }
     for (int i = 0; i < FieldCount(); ++i)
@@ -320,13 +298,14 @@ void TQuery::prepareForExec(TDatabase& db)
     if (db.Embedded()) {
         const oracle::Translation translation = db.Profile()->Translate(text);
         for (const oracle::Statement& statement : translation.statements)
-            m_prepared.push_back({nullptr,
-                                  std::make_unique<SqliteStatement>(
-                                      db.EmbeddedHandle(), statement.sql, loggableStatement(text)),
-                                  statement.params});
+            m_prepared.push_back(
+                {nullptr,
+                 std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql,
+                                                   oracle::Profile::MaskSecrets(text)),
+                 statement.params});
     } else {
         Prepared p{std::make_unique<QSqlQuery>(db.Connection()), nullptr, ParseParamNames(text)};
-        prepare(db, *p.query, text);
+        prepare(*p.query, text);
         m_prepared.push_back(std::move(p));
     }
     m_preparedConnection = connection;
@@ -348,8 +327,8 @@ void TQuery::ExecSQL()
                 p.embedded->Reset();
                 continue;
             }
-            bind(db, *p.query, p.params);
-            run(db, *p.query);
+            bind(*p.query, p.params);
+            run(*p.query);
             const int affected = p.query->numRowsAffected();
             if (affected > 0)
                 m_rowsAffected += affected;

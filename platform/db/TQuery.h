@@ -66,16 +66,17 @@ protected:
 private:
     void rebuildParams();
     QString statementText() const { return m_sql.Lines().join(QLatin1Char('\n')); }
-    void prepare(TDatabase& db, QSqlQuery& query, const QString& sql) const;
-    void bind(TDatabase& db, QSqlQuery& query, const QStringList& names);
+    void prepare(QSqlQuery& query, const QString& sql) const;
+    const Variant& boundValue(const QString& name); // raises ORA-01008 when missing
+    void bind(QSqlQuery& query, const QStringList& names);
     void bind(SqliteStatement& statement, const QStringList& names);
     QList<FieldDef> openEmbedded(TDatabase& db, const QString& text);
-    void run(TDatabase& db, QSqlQuery& query) const;
+    void run(QSqlQuery& query) const;
     void prepareForExec(TDatabase& db);
     void releasePrepared();
     void registerWith(TDatabase& db);
     void unregisterIfIdle();
-    [[noreturn]] void fail(TDatabase& db, const class QSqlError& error) const;
+    [[noreturn]] void fail(const class QSqlError& error) const; // other engines' failures
 
     TStringList m_sql;
     std::vector<std::unique_ptr<TParam>> m_params;
