@@ -44,20 +44,12 @@ TEST_F(DataModuleTest, ConnectingByItselfRunsTheAfterConnectStepsWithTheDefaultC
     };
     for (const Case& c : {Case{nullptr, 1}, Case{"12", 12}, Case{"doze", 1}, Case{"", 1}}) {
         create();
-        if (c.setting) {
-            QStringList params = module->Database1->Params().Lines();
-            params.removeIf([](const QString& line) {
-                return line.startsWith(QLatin1String("DEFAULT COMPANY="));
-            });
+        QStringList params = module->Database1->Params().Lines();
+        params.removeIf(
+            [](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+        if (c.setting)
             params.append(QStringLiteral("DEFAULT COMPANY=") + QString::fromLatin1(c.setting));
-            module->Database1->SetParams(params);
-        } else {
-            QStringList params = module->Database1->Params().Lines();
-            params.removeIf([](const QString& line) {
-                return line.startsWith(QLatin1String("DEFAULT COMPANY="));
-            });
-            module->Database1->SetParams(params);
-        }
+        module->Database1->SetParams(params);
         EXPECT_EQ(EmpresaAtual().toLongLong(), c.company) << (c.setting ? c.setting : "(absent)");
         EXPECT_TRUE(module->Database1->Connected());
         EXPECT_FALSE(module->Database1->Adopted());
