@@ -525,7 +525,8 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // ORA_SERVER_CLOCK, when it keeps one (a server whose clock differs from this computer's).
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local = QDateTime::currentDateTime();
+    QDateTime now = date::Calendar(local.date(), local.time());
     sqlite3_stmt* offset = nullptr;
     if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
                            "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK", -1, &offset,
@@ -533,8 +534,8 @@ void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
         sqlite3_step(offset) == SQLITE_ROW)
         now = now.addSecs(sqlite3_column_int64(offset, 0));
     sqlite3_finalize(offset);
-    ResultDate(ctx, QDateTime(now.date(),
-                              QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    ResultDate(ctx, date::Calendar(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                     now.time().second())));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -633,7 +634,7 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
-    ResultDate(ctx, QDateTime(d, dt.time()));
+    ResultDate(ctx, date::Calendar(d, dt.time()));
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -671,7 +672,7 @@ void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!DateArg(ctx, argv[0], dt))
         return;
     const QDate d = dt.date();
-    ResultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
+    ResultDate(ctx, date::Calendar(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
 }
 
 void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)
