@@ -117,11 +117,7 @@ public:
     Variant OriginalValue(int field) const;
 
 protected:
-    struct FieldDef
-    {
-        QString name;
-        TFieldType type;
-    };
+    using FieldDef = ::FieldDef;
     // Implemented by concrete datasets.
     virtual QList<FieldDef> OpenCursor() = 0; // runs the statement, describes columns
     // Writes the next row of the cursor into FieldCount() slots; false at the end.
