@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowStore.h"
 #include "platform/db/TField.h"
 
 #include <QList>
@@ -27,9 +28,9 @@ public:
 
     // Runs a select and describes its columns; rows then come with fetch().
     virtual QList<FieldDef> open(const ParamLookup& param) = 0;
-    // Writes the next row into one slot per column; false at the end, where the cursor lets go of
-    // its result set (and of the read snapshot it held).
-    virtual bool fetch(Variant* values) = 0;
+    // Writes the next row, value by value; false at the end, where the cursor lets go of its
+    // result set (and of the read snapshot it held).
+    virtual bool fetch(RowStore::Writer& row) = 0;
     // Ends an open result set early; the statement stays prepared.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

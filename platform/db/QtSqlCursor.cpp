@@ -63,15 +63,17 @@ QList<FieldDef> QtSqlCursor::open(const ParamLookup& param)
             oracle::Profile::MaskSecrets(m_text));
     const QSqlRecord record = m_query.record();
     QList<FieldDef> defs;
-    for (int i = 0; i < record.count(); ++i)
-        defs.append({record.fieldName(i).toUpper(),
-                     fieldTypeOf(static_cast<QMetaType::Type>(record.field(i).metaType().id()))});
-    m_columns = record.count();
+    m_types.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        m_types.push_back(
+            fieldTypeOf(static_cast<QMetaType::Type>(record.field(i).metaType().id())));
+        defs.append({record.fieldName(i).toUpper(), m_types.back()});
+    }
     m_open = true;
     return defs;
 }
 
-bool QtSqlCursor::fetch(Variant* values)
+bool QtSqlCursor::fetch(RowStore::Writer& row)
 {
     if (!m_open)
         return false;
@@ -82,15 +84,9 @@ bool QtSqlCursor::fetch(Variant* values)
             fail(error);
         return false;
     }
-    for (int i = 0; i < m_columns; ++i) {
-        Variant value = m_query.value(i);
-        // Dates are calendar values: the driver's local date-times keep their wall clock.
-        if (value.typeId() == QMetaType::QDateTime)
-            value = datetime::calendarValue(value.toDateTime());
-        else if (value.typeId() == QMetaType::QDate)
-            value = datetime::calendarValue(value.toDate());
-        values[i] = std::move(value);
-    }
+    // Dates are calendar values: the driver's local date-times keep their wall clock.
+    for (size_t i = 0; i < m_types.size(); ++i)
+        row.add(m_query.value(static_cast<int>(i)), m_types[i]);
     return true;
 }
 

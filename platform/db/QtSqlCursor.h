@@ -15,7 +15,7 @@ public:
     QtSqlCursor(TDatabase& db, const QString& text, QString label);
 
     QList<FieldDef> open(const ParamLookup& param) override;
-    bool fetch(Variant* values) override;
+    bool fetch(RowStore::Writer& row) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     int exec(const ParamLookup& param) override;
@@ -28,6 +28,6 @@ private:
     QString m_text;
     QString m_label;
     QStringList m_params;
-    int m_columns = 0;
+    std::vector<TFieldType> m_types; // per column
     bool m_open = false;
 };

@@ -64,25 +64,69 @@ QList<FieldDef> SqliteCursor::open(const ParamLookup& param)
     return defs;
 }
 
-bool SqliteCursor::fetch(Variant* values)
+bool SqliteCursor::fetch(RowStore::Writer& row)
 {
     if (!m_open)
         return false;
     SqliteStatement& statement = *m_steps.front().statement;
-    bool row = false;
+    bool more = false;
     try {
-        row = statement.step();
+        more = statement.step();
     } catch (...) {
         close();
         throw;
     }
-    if (!row) {
+    if (!more) {
         close(); // the read snapshot ends with the result set
         return false;
     }
+    sqlite3_stmt* stmt = statement.handle();
     const int columns = static_cast<int>(m_columnTypes.size());
-    for (int i = 0; i < columns; ++i)
-        values[i] = statement.column(i, m_columnTypes[i]);
+    for (int i = 0; i < columns; ++i) {
+        const oracle::ColumnType type = m_columnTypes[i];
+        const bool text = type == oracle::ColumnType::Text;
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            row.addNull();
+            break;
+        case SQLITE_INTEGER:
+            if (text)
+                row.addText(QString::number(sqlite3_column_int64(stmt, i)));
+            else
+                row.addNumber(static_cast<double>(sqlite3_column_int64(stmt, i)));
+            break;
+        case SQLITE_FLOAT:
+            if (text)
+                row.add(oracle::Profile::FromEngine(sqlite3_column_double(stmt, i), type),
+                        TFieldType::ftString);
+            else
+                row.addNumber(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            const int size = sqlite3_column_bytes(stmt, i);
+            if (text)
+                row.addUtf8(data, size);
+            else
+                row.addBlob(data, size);
+            break;
+        }
+        default: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int size = sqlite3_column_bytes(stmt, i);
+            if (text) {
+                row.addUtf8(data, size);
+                break;
+            }
+            const Variant value = oracle::Profile::FromEngine(QString::fromUtf8(data, size), type);
+            if (type == oracle::ColumnType::Number && value.typeId() != QMetaType::QString)
+                row.addNumber(value.toDouble());
+            else
+                row.add(value, fieldTypeOf(type));
+            break;
+        }
+        }
+    }
     return true;
 }
 

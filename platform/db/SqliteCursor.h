@@ -21,7 +21,7 @@ public:
     SqliteCursor(TDatabase& db, const QString& text, QString label);
 
     QList<FieldDef> open(const ParamLookup& param) override;
-    bool fetch(Variant* values) override;
+    bool fetch(RowStore::Writer& row) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     int exec(const ParamLookup& param) override;

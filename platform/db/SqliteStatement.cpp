@@ -94,33 +94,3 @@ int SqliteStatement::changes() const
 {
     return sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes(m_db);
 }
-
-Variant SqliteStatement::column(int index, oracle::ColumnType type) const
-{
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        if (type == oracle::ColumnType::Text)
-            return QString::number(sqlite3_column_int64(m_stmt, index));
-        return static_cast<double>(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT:
-        if (type == oracle::ColumnType::Text)
-            return oracle::Profile::FromEngine(sqlite3_column_double(m_stmt, index), type);
-        return sqlite3_column_double(m_stmt, index);
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return QByteArray(data, sqlite3_column_bytes(m_stmt, index));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
-        if (type == oracle::ColumnType::Text)
-            return Variant(std::move(value));
-        Variant converted = oracle::Profile::FromEngine(value, type);
-        if (type == oracle::ColumnType::Number && converted.typeId() != QMetaType::QString)
-            return converted.toDouble();
-        return converted;
-    }
-    }
-}

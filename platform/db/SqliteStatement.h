@@ -8,9 +8,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A prepared statement on an embedded connection, finalised with its owner. Rows go straight into
-// variants of their column's type. Failures raise EDatabaseError with the profile's Oracle-style
-// text; errorCode() then tells the engine's extended code.
+// A prepared statement on an embedded connection, finalised with its owner. Failures raise
+// EDatabaseError with the profile's Oracle-style text; errorCode() then tells the engine's extended
+// code.
 class SqliteStatement
 {
 public:
@@ -24,7 +24,6 @@ public:
     bool step();                                      // true while a row is there
     void reset();                                     // ends a run and clears the bindings
     int columnCount() const;
-    Variant column(int index, oracle::ColumnType type) const;
     int changes() const; // rows written by the last run
     int errorCode() const { return m_errorCode; }
 

@@ -110,13 +110,13 @@ const Variant& TQuery::boundValue(const QString& name) const
 
 Cursor& TQuery::cursorOn(TDatabase& db)
 {
-    const QString connection = db.Connection().connectionName();
-    if (m_cursor && m_cursorDatabase == &db && m_cursorConnection == connection)
+    // A connection frees its datasets' cursors when it closes, so a cursor made on the same
+    // database is on its live connection.
+    if (m_cursor && m_cursorDatabase == &db)
         return *m_cursor;
     releaseCursor();
     m_cursor = Cursor::create(db, statementText(), label());
     m_cursorDatabase = &db;
-    m_cursorConnection = connection;
     // The connection frees the cursor before it closes, and reads it to its end when it must.
     db.RegisterDataSet(this);
     return *m_cursor;
@@ -128,7 +128,6 @@ void TQuery::releaseCursor()
     if (m_cursorDatabase)
         m_cursorDatabase->UnregisterDataSet(this);
     m_cursorDatabase = nullptr;
-    m_cursorConnection.clear();
 }
 
 QList<TDataSet::FieldDef> TQuery::OpenCursor()
@@ -143,9 +142,9 @@ QList<TDataSet::FieldDef> TQuery::OpenCursor()
     }
 }
 
-bool TQuery::FetchRow(Variant* values)
+bool TQuery::FetchRow(RowStore::Writer& row)
 {
-    return m_cursor && m_cursor->fetch(values);
+    return m_cursor && m_cursor->fetch(row);
 }
 
 void TQuery::CloseCursor()

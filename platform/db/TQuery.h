@@ -57,7 +57,7 @@ public:
 
 protected:
     QList<FieldDef> OpenCursor() override;
-    bool FetchRow(Variant* values) override;
+    bool FetchRow(RowStore::Writer& row) override;
     void CloseCursor() override;
 
 private:
@@ -73,7 +73,6 @@ private:
     // Prepared for the text on one connection; kept while both stay the same.
     std::unique_ptr<Cursor> m_cursor;
     TDatabase* m_cursorDatabase = nullptr;
-    QString m_cursorConnection;
     int m_rowsAffected = 0;
 };
 
