@@ -1,33 +1,30 @@
-// Dataset layer against the raw SQLite C API on one table of N rows (default 1,000,000).
-// Usage: db_bench [rows] [repeats]. Prints the median time of each case and the ratio.
+// The dataset layer against the raw SQLite C API on one table of N rows (default 1,000,000).
+// Usage: db_bench [rows] [repeats] [case]; case is first, all, inserts, memory or posting.
+//
+// Fairness: both sides do the same work (the raw side reads every column through the C API with
+// its type; the layer's side includes everything the layer does, appending and posting rows
+// included), they run one after the other within each repeat, the ratio is taken per repeat, and
+// the minimum and median of the repeats are printed. Times are the thread's CPU time.
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/db/oracle/OracleProfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
 
-double medianMs(int repeats, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+constexpr const char* kSelect = "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO";
 
 void check(int rc, sqlite3* db)
 {
@@ -37,6 +34,63 @@ void check(int rc, sqlite3* db)
     }
 }
 
+// CPU time of this thread, user and system: on a shared machine the time spent waiting for a
+// core is not either side's.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double msOf(const std::function<void()>& run)
+{
+    const double start = cpuMs();
+    run();
+    return cpuMs() - start;
+}
+
+struct Stats
+{
+    double min;
+    double median;
+};
+
+Stats statsOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median};
+}
+
+// Runs the two sides alternately (the raw side first on even repeats, second on odd ones) and
+// prints times and per-repeat ratios.
+void compare(const char* name, int repeats, double goal, const std::function<void()>& prepare,
+             const std::function<void()>& raw, const std::function<void()>& layer)
+{
+    std::vector<double> rawMs, layerMs, ratios;
+    for (int r = 0; r < repeats; ++r) {
+        double rawTime = 0, layerTime = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool rawNow = (side == 0) == (r % 2 == 0);
+            if (prepare)
+                prepare();
+            if (rawNow)
+                rawTime = msOf(raw);
+            else
+                layerTime = msOf(layer);
+        }
+        rawMs.push_back(rawTime);
+        layerMs.push_back(layerTime);
+        ratios.push_back(layerTime / rawTime);
+    }
+    const Stats l = statsOf(layerMs), w = statsOf(rawMs), q = statsOf(ratios);
+    std::printf("%-40s layer %9.2f / %9.2f ms  raw %9.2f / %9.2f ms  ratio %5.2f / %5.2f  "
+                "(min / median; goal <= %.1fx)\n",
+                name, l.min, l.median, w.min, w.median, q.min, q.median, goal);
+}
+
 void createTable(const QString& path, int rows)
 {
     sqlite3* db = nullptr;
@@ -44,8 +98,7 @@ void createTable(const QString& path, int rows)
     check(sqlite3_exec(db,
                        "PRAGMA journal_mode=WAL; CREATE TABLE ITEM(CODIGO INTEGER PRIMARY KEY, "
                        "DESCRICAO TEXT, VALOR NUMBER); CREATE TABLE TARGET(CODIGO INTEGER, "
-                       "DESCRICAO TEXT, VALOR NUMBER);"
-                       "BEGIN",
+                       "DESCRICAO TEXT, VALOR NUMBER); BEGIN",
                        nullptr, nullptr, nullptr),
           db);
     sqlite3_stmt* insert = nullptr;
@@ -60,29 +113,112 @@ void createTable(const QString& path, int rows)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+          db);
     sqlite3_close(db);
 }
 
-// Raw: step rows, reading every column, as a client reads them.
-long long rawRead(sqlite3* db, const char* sql)
+// Bytes the table ITEM takes in the database file, per row.
+double fileBytesPerRow(sqlite3* db, int rows)
 {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    double bytes = 0;
+    if (sqlite3_prepare_v2(db, "SELECT SUM(pgsize) FROM dbstat WHERE name = 'ITEM'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        bytes = sqlite3_column_double(stmt, 0);
+    sqlite3_finalize(stmt);
+    return bytes / rows;
+}
+
+// The engine's text of kSelect, as the Oracle profile rewrites it: the raw side runs the very
+// statement the layer runs, so the comparison measures the layer (the profile's rewriting of the
+// ORDER BY has its own figures).
+QByteArray g_engineSelect;
+
+// Raw: steps `limit` rows (all when negative), reading every column with its type.
+long long rawRead(sqlite3* db, int limit)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, g_engineSelect.constData(), -1, &stmt, nullptr), db);
     long long sum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        sum += sqlite3_column_int(stmt, 0);
-        sum += sqlite3_column_bytes(stmt, 1) > 0 ? 1 : 0;
+    for (int n = 0; (limit < 0 || n < limit) && sqlite3_step(stmt) == SQLITE_ROW; ++n) {
+        sum += sqlite3_column_int64(stmt, 0);
+        const unsigned char* text = sqlite3_column_text(stmt, 1);
+        sum += text ? sqlite3_column_bytes(stmt, 1) : 0;
         sum += static_cast<long long>(sqlite3_column_double(stmt, 2));
     }
     sqlite3_finalize(stmt);
     return sum;
 }
 
-void report(const char* name, double layer, double raw, double limit)
+// Layer: the same through a query and its fields.
+long long layerRead(int limit)
 {
-    std::printf("%-44s layer %9.2f ms  raw %9.2f ms  ratio %5.2f  (target <= %.0fx)\n", name, layer,
-                raw, layer / raw, limit);
+    TQuery q;
+    q.SQL().Add(QString::fromLatin1(kSelect));
+    long long sum = 0;
+    q.Open();
+    for (int n = 0; (limit < 0 || n < limit) && !q.Eof(); ++n) {
+        sum += q.Fields(0).AsInteger();
+        sum += q.Fields(1).AsString().size();
+        sum += static_cast<long long>(q.Fields(2).AsFloat());
+        q.Next();
+    }
+    return sum;
+}
+
+void rawInserts(sqlite3* db, int count)
+{
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(?,?,?)", -1,
+                             &stmt, nullptr),
+          db);
+    for (int i = 0; i < count; ++i) {
+        sqlite3_bind_int(stmt, 1, i);
+        const QByteArray text = QByteArray("Novo ") + QByteArray::number(i);
+        sqlite3_bind_text(stmt, 2, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_double(stmt, 3, i * 0.5);
+        check(sqlite3_step(stmt), db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+}
+
+// Layer: from the first append to the commit, as a detail form saves cached inserts.
+void layerInserts(TDatabase& database, int count, bool apply = true)
+{
+    TQuery q;
+    TUpdateSQL upd;
+    upd.InsertSQL.Add(QStringLiteral(
+        "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(:CODIGO, :DESCRICAO, :VALOR)"));
+    q.SQL().Add(QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM TARGET WHERE 1 = 0"));
+    q.CachedUpdates = true;
+    q.UpdateObject = &upd;
+    q.Open();
+    for (int i = 0; i < count; ++i) {
+        q.Append();
+        q.Fields(0).SetAsInteger(i);
+        q.Fields(1).SetAsString(QStringLiteral("Novo %1").arg(i));
+        q.Fields(2).SetAsFloat(i * 0.5);
+        q.Post();
+    }
+    if (!apply)
+        return;
+    TransactionGuard transaction(database);
+    q.ApplyUpdates();
+    transaction.commit();
+    q.CommitUpdates();
+}
+
+// Heap in use plus the blocks the row stores map themselves.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + RowStore::mappedBytes();
 }
 
 } // namespace
@@ -91,12 +227,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
-    const QString only = argc > 3 ? QString::fromLatin1(argv[3]) : QString(); // first, all or apply
+    const int repeats = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+    const QString only = argc > 3 ? QString::fromLatin1(argv[3]) : QString();
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only == name; };
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/db-bench-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     createTable(path, rows);
-    std::printf("%d rows, median of %d runs\n", rows, repeats);
+    std::printf("%d rows, %d repeats, sides alternating\n", rows, repeats);
 
     sqlite3* raw = nullptr;
     sqlite3_open(path.toUtf8().constData(), &raw);
@@ -104,96 +241,67 @@ int main(int argc, char** argv)
     database.DriverName = QStringLiteral("SQLITE");
     database.SetParams({QStringLiteral("SERVER NAME=") + path});
     database.Open();
+    g_engineSelect =
+        database.Profile()->Translate(QString::fromLatin1(kSelect)).statements.first().sql.toUtf8();
+    std::printf("engine statement of both sides: %s\n", g_engineSelect.constData());
 
-    if (only.isEmpty() || only == QLatin1String("first")) {
-        const int firstRepeats = std::max(repeats, 200); // each run is short: take many
-        const double firstRaw = medianMs(firstRepeats, [&] {
-            rawRead(raw, "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO LIMIT 50");
-        });
-        const double firstLayer = medianMs(firstRepeats, [&] {
+    if (wanted("first")) {
+        constexpr int kRuns = 200; // each open is short: time many in a row
+        compare(
+            "open and read the first 50 rows (x200)", repeats, 2, nullptr,
+            [&] {
+                for (int i = 0; i < kRuns; ++i)
+                    rawRead(raw, 50);
+            },
+            [&] {
+                for (int i = 0; i < kRuns; ++i)
+                    layerRead(50);
+            });
+    }
+    if (wanted("all"))
+        compare(
+            "step through every row", repeats, 3, nullptr, [&] { rawRead(raw, -1); },
+            [&] { layerRead(-1); });
+    if (wanted("inserts")) {
+        constexpr int kInserts = 10000;
+        compare(
+            "10,000 cached inserts, append to commit", repeats, 2,
+            [&] { database.ExecDirect(QStringLiteral("DELETE FROM TARGET")); },
+            [&] { rawInserts(raw, kInserts); }, [&] { layerInserts(database, kInserts); });
+    }
+    if (wanted("memory")) {
+        const double file = fileBytesPerRow(raw, rows);
+        std::vector<double> ratios;
+        double held = 0;
+        for (int r = 0; r < repeats; ++r) {
+            const size_t before = heapInUse();
             TQuery q;
-            q.SQL().Add(
-                QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO"));
+            q.SQL().Add(QString::fromLatin1(kSelect));
             q.Open();
-            for (int i = 0; i < 50 && !q.Eof(); ++i) {
-                (void)q.Fields(0).AsInteger();
-                (void)q.Fields(1).AsString();
-                (void)q.Fields(2).AsFloat();
-                q.Next();
-            }
-        });
-        report("open and read the first 50 rows", firstLayer, firstRaw, 2);
-    }
-    if (only.isEmpty() || only == QLatin1String("all")) {
-
-        const double allRaw = medianMs(repeats, [&] {
-            rawRead(raw, "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO");
-        });
-        const double allLayer = medianMs(repeats, [&] {
-            TQuery q;
-            q.SQL().Add(
-                QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO"));
-            long long sum = 0;
-            for (q.Open(); !q.Eof(); q.Next()) {
-                sum += q.Fields(0).AsInteger();
-                sum += q.Fields(1).IsNull() ? 0 : 1;
-                sum += static_cast<long long>(q.Fields(2).AsFloat());
-            }
-        });
-        report("step through every row", allLayer, allRaw, 3);
-    }
-    if (only.isEmpty() || only == QLatin1String("apply")) {
-
-        constexpr int inserts = 10000;
-        const double insertRaw = medianMs(repeats, [&] {
-            sqlite3_exec(raw, "DELETE FROM TARGET; BEGIN", nullptr, nullptr, nullptr);
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(raw, "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(?,?,?)",
-                               -1, &stmt, nullptr);
-            for (int i = 0; i < inserts; ++i) {
-                sqlite3_bind_int(stmt, 1, i);
-                const QByteArray text = QByteArray("Novo ") + QByteArray::number(i);
-                sqlite3_bind_text(stmt, 2, text.constData(), static_cast<int>(text.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_double(stmt, 3, i * 0.5);
-                sqlite3_step(stmt);
-                sqlite3_reset(stmt);
-            }
-            sqlite3_finalize(stmt);
-            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        });
-        double applyLayer = 0;
-        {
-            std::vector<double> times;
-            for (int r = 0; r < repeats; ++r) {
-                database.ExecDirect(QStringLiteral("DELETE FROM TARGET"));
-                TQuery q;
-                TUpdateSQL upd;
-                upd.InsertSQL.Add(QStringLiteral("INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) "
-                                                 "VALUES(:CODIGO, :DESCRICAO, :VALOR)"));
-                q.SQL().Add(QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM TARGET"));
-                q.CachedUpdates = true;
-                q.UpdateObject = &upd;
-                q.Open();
-                for (int i = 0; i < inserts; ++i) {
-                    q.Append();
-                    q.Fields(0).SetAsInteger(i);
-                    q.Fields(1).SetAsString(QStringLiteral("Novo %1").arg(i));
-                    q.Fields(2).SetAsFloat(i * 0.5);
-                    q.Post();
-                }
-                QElapsedTimer timer;
-                timer.start();
-                database.StartTransaction();
-                q.ApplyUpdates();
-                database.Commit();
-                q.CommitUpdates();
-                times.push_back(timer.nsecsElapsed() / 1e6);
-            }
-            std::sort(times.begin(), times.end());
-            applyLayer = times[times.size() / 2];
+            q.FetchAll();
+            held = double(heapInUse() - before) / rows;
+            ratios.push_back(held / file);
         }
-        report("apply 10,000 cached inserts in a transaction", applyLayer, insertRaw, 2);
+        const Stats q = statsOf(ratios);
+        std::printf("%-40s layer %9.1f bytes/row  file %9.1f bytes/row  ratio %5.2f / %5.2f  "
+                    "(min / median; goal <= 2.0x)\n",
+                    "memory held per row read", held, file, q.min, q.median);
+    }
+    if (wanted("posting")) {
+        // Cached posts only (no apply): the time per post stays flat as their number grows.
+        std::printf("posting N cached rows (median of %d):\n", repeats);
+        double first = 0;
+        for (const int n : {10000, 20000, 40000, 80000, 160000}) {
+            std::vector<double> times;
+            for (int r = 0; r < repeats; ++r)
+                times.push_back(msOf([&] { layerInserts(database, n, false); }));
+            const double median = statsOf(times).median;
+            const double perPost = median * 1000 / n;
+            if (first == 0)
+                first = perPost;
+            std::printf("  %7d posts %9.2f ms  %6.3f us/post  (x%.2f of the first)\n", n, median,
+                        perPost, perPost / first);
+        }
     }
     sqlite3_close(raw);
     return 0;

@@ -1,8 +1,11 @@
 #include "platform/db/RowStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -74,9 +77,9 @@ const char* decode(const char* p, Variant* out)
 
 } // namespace
 
-RowStore::Writer::Writer(RowStore& store) : m_store(store)
+RowStore::Writer::Writer(RowStore& store) : m_store(store), m_row(store.m_pending)
 {
-    m_row.reserve(64);
+    m_row.clear();
 }
 
 void RowStore::Writer::put(const char* data, size_t size)
@@ -190,24 +193,56 @@ void RowStore::Writer::discard()
     m_row.clear();
 }
 
+static std::atomic<size_t> g_mappedBytes{0};
+
+void RowStore::Unmap::operator()(char* block) const
+{
+    if (size < kMappedBlockSize) {
+        delete[] block;
+        return;
+    }
+    ::munmap(block, size);
+    g_mappedBytes -= size;
+}
+
+size_t RowStore::mappedBytes()
+{
+    return g_mappedBytes;
+}
+
+RowStore::Block RowStore::newBlock(size_t size)
+{
+    // Small blocks come from the heap (a short list costs no system call); large ones are mapped
+    // with their pages present, one request instead of a page fault per page the rows fill.
+    if (size < kMappedBlockSize)
+        return Block(new char[size], Unmap{size});
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    g_mappedBytes += size;
+    return Block(static_cast<char*>(block), Unmap{size});
+}
+
 void RowStore::clear()
 {
     m_blocks.clear();
     m_used = 0;
+    m_capacity = 0;
 }
 
 RowStore::Offset RowStore::store(const char* data, size_t size)
 {
-    if (m_blocks.empty() || m_used + size > kBlockSize) {
-        // A row longer than a block (a large blob) gets a block of its own size.
-        m_blocks.push_back(std::make_unique<char[]>(std::max(size, kBlockSize)));
+    if (m_blocks.empty() || m_used + size > m_capacity) {
+        const size_t grown =
+            m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_capacity, kBlockSize);
+        m_capacity = std::max(size, grown); // a row longer than that gets a block of its size
+        m_blocks.push_back(newBlock(m_capacity));
         m_used = 0;
     }
     const Offset offset = (static_cast<Offset>(m_blocks.size() - 1) << 32) | m_used;
     std::memcpy(m_blocks.back().get() + m_used, data, size);
     m_used += size;
-    if (size > kBlockSize) // nothing else goes into an oversized block
-        m_used = kBlockSize;
     return offset;
 }
 

@@ -37,20 +37,34 @@ public:
         void putTag(char tag);
         void putLength(quint64 length);
         RowStore& m_store;
-        std::vector<char> m_row;
+        std::vector<char>& m_row; // the store's buffer of the row being written
     };
 
     void clear();
+    // Bytes mapped for rows by every store of the process (outside the heap's figures).
+    static size_t mappedBytes();
     Offset append(const QList<Variant>& values, const std::vector<TFieldType>& types);
     Variant value(Offset row, int field) const;
     void values(Offset row, int count, Variant* out) const;
-    size_t bytesUsed() const { return m_blocks.size() * kBlockSize; }
 
 private:
-    static constexpr size_t kBlockSize = 256 * 1024;
+    // Blocks grow from a few pages (a short list) to a megabyte (a long one).
+    static constexpr size_t kFirstBlockSize = 16 * 1024;
+    static constexpr size_t kBlockSize = 1024 * 1024;
+    static constexpr size_t kMappedBlockSize = 256 * 1024;
     Offset store(const char* data, size_t size);
     const char* at(Offset offset) const;
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    size_t m_used = 0; // in the last block
+    struct Unmap
+    {
+        size_t size;
+        void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char, Unmap>;
+    static Block newBlock(size_t size);
+
+    std::vector<Block> m_blocks;
+    std::vector<char> m_pending; // one writer at a time
+    size_t m_used = 0;           // in the last block
+    size_t m_capacity = 0;       // of the last block
 };

@@ -37,6 +37,8 @@ void TDataSet::fire(const Event& event)
 
 void TDataSet::notify(DataEvent event, int first, int last, TField* field)
 {
+    if (m_sources.isEmpty())
+        return;
     const QList<QPointer<TDataSource>> sources = m_sources; // a handler may detach one
     for (const QPointer<TDataSource>& source : sources)
         if (source)

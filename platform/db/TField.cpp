@@ -105,7 +105,7 @@ QString TField::AsString() const
 {
     const Variant& v = m_dataSet->bufferValueConst(m_index);
     if (v.typeId() == QMetaType::QString)
-        return v.toString();
+        return *static_cast<const QString*>(v.constData());
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return variant::ToString(v);
@@ -119,7 +119,8 @@ void TField::SetAsString(const QString& value)
 double TField::AsFloat() const
 {
     const Variant& v = m_dataSet->bufferValueConst(m_index);
-    return v.typeId() == QMetaType::Double ? v.toDouble() : variant::ToFloat(v);
+    return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                           : variant::ToFloat(v);
 }
 
 void TField::SetAsFloat(double value)
@@ -130,8 +131,9 @@ void TField::SetAsFloat(double value)
 qint64 TField::AsInteger() const
 {
     const Variant& v = m_dataSet->bufferValueConst(m_index);
-    return v.typeId() == QMetaType::Double ? static_cast<qint64>(std::llround(v.toDouble()))
-                                           : variant::ToInteger(v);
+    return v.typeId() == QMetaType::Double
+               ? static_cast<qint64>(std::llround(*static_cast<const double*>(v.constData())))
+               : variant::ToInteger(v);
 }
 
 void TField::SetAsInteger(qint64 value)

@@ -101,6 +101,9 @@ TDatabase& TQuery::Database() const
 
 const Variant& TQuery::boundValue(const QString& name) const
 {
+    for (const auto& param : m_params) // as written first: the usual case, and cheap
+        if (param->Name() == name)
+            return param->Value();
     for (const auto& param : m_params)
         if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
             return param->Value();
