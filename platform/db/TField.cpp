@@ -199,22 +199,5 @@ void TField::SetModified(bool modified)
 
 QString FormatFloat(const QString& pattern, double value)
 {
-    // Literal text around the number part ("Total:,0") is kept as it stands.
-    const auto isNumberChar = [](QChar c) {
-        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
-               c == QLatin1Char('.');
-    };
-    int begin = 0;
-    while (begin < pattern.size() && !isNumberChar(pattern[begin]))
-        ++begin;
-    int end = begin;
-    while (end < pattern.size() && isNumberChar(pattern[end]))
-        ++end;
-    const QString number = pattern.mid(begin, end - begin);
-    const int dot = number.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : static_cast<int>(number.size() - dot - 1);
-    QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    if (!number.left(dot < 0 ? number.size() : dot).contains(QLatin1Char(',')))
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return pattern.left(begin) + locale.toString(value, 'f', decimals) + pattern.mid(end);
+    return FormatFloat(value, pattern);
 }

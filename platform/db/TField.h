@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FormatFloat.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -77,6 +78,6 @@ private:
     TFieldType m_type;
 };
 
-// Formats a number as Delphi's FormatFloat does for the patterns the screens use ("#,##0.0000",
-// "0.00", ",0"): grouping by ',' and decimals by '.' in the pattern, shown in Brazilian style.
+// FormatFloat (platform/core/FormatFloat.h) with the pattern first, in Brazilian style, as the
+// screens call it ("#,##0.0000", "0.00", ",0").
 QString FormatFloat(const QString& pattern, double value);

@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,9 +17,7 @@ class DbFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString base = qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath());
-        QDir().mkpath(base);
-        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/db-XXXXXX"));
+        dir = MakeTestTempDir(QStringLiteral("db"));
         path = dir->filePath(QStringLiteral("test.db"));
         execRaw("CREATE TABLE ITEM(CODIGO TEXT PRIMARY KEY, DESCRICAO TEXT, VALOR NUMBER, DATA "
                 "DATE, FOTO BLOB);"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/TestTempDir.h"
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -17,11 +18,7 @@ namespace erpdb::test {
 // A fresh directory under ERP_TEST_TMP (or the system's temporary folder).
 inline std::unique_ptr<QTemporaryDir> MakeTempDir()
 {
-    const QString base = qEnvironmentVariable("ERP_TEST_TMP");
-    if (base.isEmpty())
-        return std::make_unique<QTemporaryDir>();
-    QDir().mkpath(base);
-    return std::make_unique<QTemporaryDir>(base + QStringLiteral("/erpdb-XXXXXX"));
+    return MakeTestTempDir(QStringLiteral("erpdb"));
 }
 
 // A raw connection closed at scope exit.

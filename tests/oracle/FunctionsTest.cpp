@@ -17,7 +17,7 @@ protected:
 
 QDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s));
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
 }
 
 void ExpectSame(const QVariant& actual, const QVariant& expected)
@@ -215,7 +215,7 @@ TEST_F(FunctionsTest, SysdateIsTheLocalClockAsADate)
     const QDateTime now = r.Value(0, 0).toDateTime();
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
-    EXPECT_EQ(r.Value(0, 1).toDateTime(), QDateTime(now.date(), QTime(0, 0)));
+    EXPECT_EQ(r.Value(0, 1).toDateTime(), QDateTime(now.date(), QTime(0, 0), Qt::UTC));
 }
 
 } // namespace

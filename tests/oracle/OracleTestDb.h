@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/oracle/OracleProfile.h"
+#include "tests/support/TestTempDir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -223,11 +224,7 @@ INSERT INTO ERRO_MENSAGEM VALUES ('ORA-00001', 'Registro duplicado');
 // A temporary folder under ERP_TEST_TMP when set.
 inline std::unique_ptr<QTemporaryDir> MakeTempDir()
 {
-    const QString base = qEnvironmentVariable("ERP_TEST_TMP");
-    if (base.isEmpty())
-        return std::make_unique<QTemporaryDir>();
-    QDir().mkpath(base);
-    return std::make_unique<QTemporaryDir>(base + QStringLiteral("/oracle-XXXXXX"));
+    return MakeTestTempDir(QStringLiteral("oracle"));
 }
 
 } // namespace oracletest

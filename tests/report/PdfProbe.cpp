@@ -1,4 +1,5 @@
 #include "PdfProbe.h"
+#include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QProcess>
@@ -109,13 +110,7 @@ int ImageCount(const QString& path)
 
 ScratchDir::ScratchDir()
 {
-    const QString root = qEnvironmentVariable("ERP_TEST_TMP");
-    if (root.isEmpty()) {
-        m_dir = std::make_unique<QTemporaryDir>();
-    } else {
-        QDir().mkpath(root);
-        m_dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/report-XXXXXX"));
-    }
+    m_dir = MakeTestTempDir(QStringLiteral("report"));
     if (!m_dir->isValid())
         throw std::runtime_error("cannot create a scratch directory");
 }

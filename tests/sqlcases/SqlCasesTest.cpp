@@ -123,7 +123,7 @@ Cell NowCell()
 }
 Cell At(int year, int month, int day)
 {
-    return {Cell::DateTime, {}, 0, QDateTime(QDate(year, month, day), QTime(0, 0))};
+    return {Cell::DateTime, {}, 0, QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC)};
 }
 Cell BlobStartingWith(const char* prefix)
 {

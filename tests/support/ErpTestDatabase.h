@@ -3,6 +3,7 @@
 #include "erpdb/ErpDatabase.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,9 +14,7 @@ struct ErpTestDatabase
 {
     ErpTestDatabase()
     {
-        const QString base = qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath());
-        QDir().mkpath(base);
-        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/erp-XXXXXX"));
+        dir = MakeTestTempDir(QStringLiteral("erp"));
         path = dir->filePath(QStringLiteral("erp.db"));
         rolePassword = erpdb::CreateDatabase(path);
     }
