@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <sqlite3.h>
@@ -48,11 +50,46 @@ QString Text(sqlite3_value* v)
 
 std::optional<double> ParseNumber(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
+    return NumberFromText(text);
+}
+
+// Rounds half away from zero at `scale` decimal places (negative: left of the point), working
+// on the shortest decimal text of the value so that 1.00005 rounds as written.
+double RoundToScale(double value, int scale)
+{
+    if (!std::isfinite(value) || scale > 300 || scale < -300)
+        return value;
+    const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(u'.');
+    QString digits = point < 0 ? text : text.left(point) + text.mid(point + 1);
+    qsizetype intDigits = point < 0 ? text.size() : point;
+    // Keep `intDigits + scale` digits and look at the next one.
+    qsizetype keep = intDigits + scale;
+    if (keep < 0)
+        return 0.0;
+    if (keep >= digits.size())
+        return value;
+    const bool up = digits[keep] >= u'5';
+    digits.truncate(keep);
+    if (up) {
+        qsizetype k = keep - 1;
+        while (k >= 0 && digits[k] == u'9')
+            digits[k--] = u'0';
+        if (k >= 0) {
+            digits[k] = QChar(digits[k].unicode() + 1);
+        } else {
+            digits.prepend(u'1');
+            ++intDigits;
+        }
+    }
+    QString out;
+    if (intDigits > digits.size())
+        out = digits + QString(intDigits - digits.size(), u'0');
+    else
+        out = (intDigits == 0 ? QStringLiteral("0") : digits.left(intDigits)) + u'.' +
+              digits.mid(intDigits);
+    const double magnitude = out.toDouble();
+    return value < 0 ? -magnitude : magnitude;
 }
 
 void ResultText(sqlite3_context* ctx, const QString& text)
@@ -519,6 +556,96 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultNumber(ctx, *d);
 }
 
+// The rewritten '/': the divisor, refused when zero.
+void Divisor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double d = 0;
+    if (!Number(ctx, argv[0], d))
+        return;
+    if (d == 0) {
+        sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+        return;
+    }
+    if (IsNumeric(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        ResultNumber(ctx, d);
+}
+
+// A text operand of arithmetic or of a comparison with a number, converted as Oracle does.
+void ImplicitNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (IsNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (Number(ctx, argv[0], d))
+        ResultNumber(ctx, d);
+}
+
+// A value written into a NUMBER(precision, scale) column: ORA_NUMBER_COLUMN(value, precision,
+// scale, plsql). Rounded to the scale; more integer digits than the column holds fail with
+// ORA-01438; text that is no number fails with ORA-01722 (ORA-06502 in a PL/SQL call).
+void NumberColumn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (IsNumeric(argv[0])) {
+        d = sqlite3_value_double(argv[0]);
+    } else if (const auto parsed = ParseNumber(Text(argv[0]))) {
+        d = *parsed;
+    } else {
+        sqlite3_result_error(ctx,
+                             sqlite3_value_int(argv[3])
+                                 ? "ORA-06502: PL/SQL: numeric or value error: character to "
+                                   "number conversion error"
+                                 : kInvalidNumber,
+                             -1);
+        return;
+    }
+    const int precision = sqlite3_value_int(argv[1]);
+    const int scale = sqlite3_value_int(argv[2]);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        if (type == SQLITE_INTEGER)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            ResultNumber(ctx, d);
+        return;
+    }
+    const double rounded = RoundToScale(d, scale);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= std::pow(10.0, precision - scale)) {
+        sqlite3_result_error(ctx,
+                             "ORA-01438: value larger than specified precision allowed for "
+                             "this column",
+                             -1);
+        return;
+    }
+    ResultNumber(ctx, rounded);
+}
+
 // --- dates ------------------------------------------------------------------------------------
 
 // The server's clock: the local clock moved by the offset the database keeps in
@@ -743,6 +870,20 @@ struct Definition
 
 } // namespace
 
+std::optional<double> NumberFromText(const QString& text)
+{
+    // Sign, digits with an optional point, optional exponent: no 'inf', 'nan' or hex.
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
 QString NumberText(double value)
 {
     if (!std::isfinite(value))
@@ -918,6 +1059,9 @@ void Register(sqlite3* db)
         {"SQRT", 1, Sqrt, true},
         {"POWER", 2, Power, true},
         {"MOD", 2, Mod, true},
+        {"ORA_DIVISOR", 1, Divisor, true},
+        {"ORA_NUM", 1, ImplicitNumber, true},
+        {"ORA_NUMBER_COLUMN", 4, NumberColumn, true},
         {"TO_NUMBER", 1, ToNumber, true},
         {"TO_NUMBER", 2, ToNumber, true},
         {"SYSDATE", 0, SysDate, false},
