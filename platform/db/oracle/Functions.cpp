@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -187,30 +188,71 @@ bool SameValue(sqlite3_value* a, sqlite3_value* b)
 }
 
 // --- text functions --------------------------------------------------------------------------
+// Oracle counts characters, not UTF-16 units: the functions below work on code points.
+
+using Chars = QList<uint>;
+
+Chars CharsOf(sqlite3_value* v)
+{
+    return Text(v).toUcs4();
+}
+
+QString TextOf(const Chars& chars, qsizetype from = 0, qsizetype count = -1)
+{
+    if (from >= chars.size())
+        return {};
+    if (count < 0 || from + count > chars.size())
+        count = chars.size() - from;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + from), count);
+}
+
+// The longest text of SQL (VARCHAR2), in characters; longer results are cut as Oracle does.
+constexpr qsizetype kMaxText = 4000;
+
+// A whole number of an argument (truncated), clamped to what a length or position can be;
+// false (with the error set) when it is not a number.
+bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
+{
+    double d = 0;
+    if (!Number(ctx, v, d))
+        return false;
+    constexpr double limit = 1e15;
+    out = std::isnan(d) ? 0 : static_cast<qint64>(std::trunc(std::clamp(d, -limit, limit)));
+    return true;
+}
+
+// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
+// 'ß' stays 'ß'.
+template <typename Map> void MapCase(sqlite3_context* ctx, sqlite3_value* v, Map map)
+{
+    Chars chars = CharsOf(v);
+    for (uint& c : chars)
+        c = map(c);
+    ResultText(ctx, TextOf(chars));
+}
 
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toUpper());
+    MapCase(ctx, argv[0], [](uint c) { return QChar::toUpper(c); });
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toLower());
+    MapCase(ctx, argv[0], [](uint c) { return QChar::toLower(c); });
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    QString s = Text(argv[0]).toLower();
+    Chars chars = CharsOf(argv[0]);
     bool start = true;
-    for (QChar& c : s) {
-        if (c.isLetterOrNumber()) {
-            if (start)
-                c = c.toUpper();
+    for (uint& c : chars) {
+        if (QChar::isLetterOrNumber(c)) {
+            c = start ? QChar::toUpper(c) : QChar::toLower(c);
             start = false;
         } else {
             start = true;
         }
     }
-    ResultText(ctx, s);
+    ResultText(ctx, TextOf(chars));
 }
 
 void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
@@ -219,25 +261,29 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
         sqlite3_result_null(ctx);
         return;
     }
-    double width = 0;
-    if (!Number(ctx, argv[1], width))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[1], n))
         return;
-    const qsizetype n = static_cast<qsizetype>(std::trunc(width));
+    n = std::min<qint64>(n, kMaxText);
     if (n <= 0) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.size() >= n) {
-        ResultText(ctx, s.left(n));
+        ResultText(ctx, TextOf(s, 0, n));
         return;
     }
-    const QString pad = argc > 2 ? Text(argv[2]) : QStringLiteral(" ");
-    QString fill;
+    const Chars pad = argc > 2 ? CharsOf(argv[2]) : Chars{uint(' ')};
+    if (pad.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Chars fill;
+    fill.reserve(n - s.size());
     while (fill.size() < n - s.size())
-        fill += pad;
-    fill.truncate(n - s.size());
-    ResultText(ctx, left ? fill + s : s + fill);
+        fill.append(pad[fill.size() % pad.size()]);
+    ResultText(ctx, left ? TextOf(fill + s) : TextOf(s + fill));
 }
 
 void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -255,30 +301,37 @@ void Substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 0, l = 0;
-    if (!Number(ctx, argv[1], p) || (argc > 2 && !Number(ctx, argv[2], l)))
+    qint64 start = 0, len = 0;
+    if (!WholeNumber(ctx, argv[1], start) || (argc > 2 && !WholeNumber(ctx, argv[2], len)))
         return;
-    const QString s = Text(argv[0]);
-    const qsizetype size = s.size();
-    qsizetype start = static_cast<qsizetype>(std::trunc(p));
+    const Chars s = CharsOf(argv[0]);
+    const qint64 size = s.size();
     if (start == 0)
         start = 1;
     if (start < 0)
         start = size + start + 1;
-    if (start < 1 || start > size) {
+    if (start < 1 || start > size || (argc > 2 && len < 1)) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (argc > 2) {
-        const qsizetype len = static_cast<qsizetype>(std::trunc(l));
-        if (len < 1) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        ResultText(ctx, s.mid(start - 1, len));
-    } else {
-        ResultText(ctx, s.mid(start - 1));
+    ResultText(ctx, TextOf(s, start - 1, argc > 2 ? std::min(len, size) : -1));
+}
+
+// Position (from 0) of `sub` in `s` at or after `from`, or before-or-at it going back; -1 when
+// absent.
+qsizetype FindChars(const Chars& s, const Chars& sub, qsizetype from, bool backward)
+{
+    const qsizetype last = s.size() - sub.size();
+    if (backward) {
+        for (qsizetype k = std::min(from, last); k >= 0; --k)
+            if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+                return k;
+        return -1;
     }
+    for (qsizetype k = std::max<qsizetype>(from, 0); k <= last; ++k)
+        if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+            return k;
+    return -1;
 }
 
 void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -287,36 +340,31 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 1, o = 1;
-    if ((argc > 2 && !Number(ctx, argv[2], p)) || (argc > 3 && !Number(ctx, argv[3], o)))
+    qint64 pos = 1, occurrence = 1;
+    if ((argc > 2 && !WholeNumber(ctx, argv[2], pos)) ||
+        (argc > 3 && !WholeNumber(ctx, argv[3], occurrence)))
         return;
-    const QString s = Text(argv[0]);
-    const QString sub = Text(argv[1]);
-    const qsizetype pos = static_cast<qsizetype>(std::trunc(p));
-    const qsizetype occurrence = static_cast<qsizetype>(std::trunc(o));
     if (occurrence < 1) {
         ResultError(ctx,
                     QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
         return;
     }
-    if (pos == 0) {
+    const Chars s = CharsOf(argv[0]);
+    const Chars sub = CharsOf(argv[1]);
+    if (pos == 0 || std::llabs(pos) > s.size()) {
         sqlite3_result_int(ctx, 0);
         return;
     }
+    const bool backward = pos < 0;
+    qsizetype from = backward ? s.size() + pos : pos - 1;
     qsizetype found = -1;
-    qsizetype count = 0;
-    if (pos > 0) {
-        qsizetype from = pos - 1;
-        while ((found = s.indexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found + 1;
-    } else {
-        qsizetype from = s.size() + pos;
-        while (from >= 0 && (found = s.lastIndexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found - 1;
-        if (from < 0 && count < occurrence)
-            found = -1;
+    for (qint64 count = 0; count < occurrence; ++count) {
+        found = FindChars(s, sub, from, backward);
+        if (found < 0)
+            break;
+        from = backward ? found - 1 : found + 1;
     }
-    sqlite3_result_int64(ctx, found < 0 || count < occurrence ? 0 : found + 1);
+    sqlite3_result_int64(ctx, found + 1);
 }
 
 void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -328,7 +376,7 @@ void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
         sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
     else
-        sqlite3_result_int64(ctx, Text(argv[0]).size());
+        sqlite3_result_int64(ctx, CharsOf(argv[0]).size());
 }
 
 void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -349,8 +397,8 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
-    const QString set = argc > 1 ? Text(argv[1]) : QStringLiteral(" ");
+    const Chars s = CharsOf(argv[0]);
+    const Chars set = argc > 1 ? CharsOf(argv[1]) : Chars{uint(' ')};
     qsizetype b = 0, e = s.size();
     if (left)
         while (b < e && set.contains(s[b]))
@@ -358,7 +406,7 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
     if (right)
         while (e > b && set.contains(s[e - 1]))
             --e;
-    ResultText(ctx, s.mid(b, e - b));
+    ResultText(ctx, TextOf(s, b, e - b));
 }
 
 void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -376,25 +424,29 @@ void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Chr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double n = 0;
     if (IsNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (!Number(ctx, argv[0], n))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
+    if (n < 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) {
+        ResultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(n));
+        return;
+    }
     const char32_t code = static_cast<char32_t>(n);
     ResultText(ctx, QString::fromUcs4(&code, 1));
 }
 
 void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int64(ctx, s.toUcs4().front());
+    sqlite3_result_int64(ctx, s.front());
 }
 
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
