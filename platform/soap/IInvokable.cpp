@@ -4,7 +4,8 @@ TParamType TParamType::Type(const TTypeInfo& info)
 {
     TPropKind kind = info.ItemKind();
     if (info.TypeKind() == TTypeInfo::Kind::DynArray)
-        kind = info.ItemKind() == TPropKind::Object ? TPropKind::ObjectArray : TPropKind::ScalarArray;
+        kind =
+            info.ItemKind() == TPropKind::Object ? TPropKind::ObjectArray : TPropKind::ScalarArray;
     return {kind, nullptr, &info};
 }
 

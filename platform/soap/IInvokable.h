@@ -14,7 +14,10 @@ struct SOAP_EXPORT TParamType
 
     static TParamType Scalar(TPropKind kind) { return {kind, nullptr, nullptr}; }
     static TParamType Type(const TTypeInfo& info);
-    template <class U> static TParamType Object() { return {U::XSKind(), &soap::ClassOf<U>, nullptr}; }
+    template <class U> static TParamType Object()
+    {
+        return {U::XSKind(), &soap::ClassOf<U>, nullptr};
+    }
 };
 
 struct TIntfParamEntry

@@ -132,7 +132,8 @@ QString TInvokableClassRegistry::ReturnName(const TIntfMetaData& intf, const QSt
     if (const TInterfaceEntry* entry = Find(intf))
         for (const TMethodInfoEntry& m : entry->methodInfos)
             if (m.method == method) {
-                const QString name = soap::AttributeValue(m.attributes, QStringLiteral("ReturnName"));
+                const QString name =
+                    soap::AttributeValue(m.attributes, QStringLiteral("ReturnName"));
                 if (!name.isEmpty())
                     return name;
             }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Invoke options of an interface.
-enum : int {
+enum : int
+{
     ioDocument = 0x01, // document style; rpc style when no options are registered
     ioLiteral = 0x02
 };

@@ -22,15 +22,15 @@ QString typeText(const TParamType& type)
 
 QString propertyText(const TPropInfo& p)
 {
-    QString type = p.kind == TPropKind::ObjectArray
-                       ? QStringLiteral("array of ") + p.objectClass().ClassName()
-                   : p.kind == TPropKind::ScalarArray
-                       ? QStringLiteral("array of ") + PropKindName(p.itemKind)
-                       : typeText(p.kind, p.objectClass, nullptr);
+    QString type =
+        p.kind == TPropKind::ObjectArray ? QStringLiteral("array of ") + p.objectClass().ClassName()
+        : p.kind == TPropKind::ScalarArray ? QStringLiteral("array of ") + PropKindName(p.itemKind)
+                                           : typeText(p.kind, p.objectClass, nullptr);
     if (p.typeInfo)
         type += QStringLiteral(" (%1)").arg(p.typeInfo->Name());
     return QStringLiteral("  property %1: %2 index %3%4")
-        .arg(p.name, type, p.index ? QStringLiteral("0x%1").arg(p.index, 0, 16) : QStringLiteral("none"),
+        .arg(p.name, type,
+             p.index ? QStringLiteral("0x%1").arg(p.index, 0, 16) : QStringLiteral("none"),
              p.hasSpecified ? QStringLiteral(" _Specified") : QString());
 }
 
@@ -55,7 +55,9 @@ void describeInterface(const TInterfaceEntry& e, QStringList& out)
                         m.result ? QStringLiteral(": ") + typeText(*m.result) : QString());
     }
     for (const TMethodInfoEntry& m : e.methodInfos)
-        out << QStringLiteral("  method info %1 %2 flags %3").arg(m.method, m.attributes).arg(m.flags);
+        out << QStringLiteral("  method info %1 %2 flags %3")
+                   .arg(m.method, m.attributes)
+                   .arg(m.flags);
     for (const TParamInfoEntry& p : e.paramInfos)
         out << QStringLiteral("  param info %1.%2 %3 flags %4")
                    .arg(p.method, p.param, p.attributes)
@@ -68,7 +70,8 @@ void describeClass(const TRemRegEntry& e, QStringList& out)
     out << QStringLiteral("class %1 (%2) namespace %3 name %4%5%6")
                .arg(cls.ClassName(), cls.Parent() ? cls.Parent()->ClassName() : QString(),
                     e.namespaceURI, e.name,
-                    e.externalName.isEmpty() ? QString() : QStringLiteral(" external ") + e.externalName,
+                    e.externalName.isEmpty() ? QString()
+                                             : QStringLiteral(" external ") + e.externalName,
                     cls.HasOwnDestructor() ? QStringLiteral(" destructor") : QString());
     for (const TPropInfo& p : cls.OwnProperties())
         out << propertyText(p);
@@ -82,17 +85,19 @@ void describeInfo(const TRemRegEntry& e, QStringList& out)
     QString shape;
     switch (info.TypeKind()) {
     case TTypeInfo::Kind::DynArray:
-        shape = QStringLiteral("array of ") + (info.ItemClass() ? info.ItemClass()->ClassName()
-                                                                : PropKindName(info.ItemKind()));
+        shape = QStringLiteral("array of ") +
+                (info.ItemClass() ? info.ItemClass()->ClassName() : PropKindName(info.ItemKind()));
         break;
     case TTypeInfo::Kind::Enumeration:
-        shape = QStringLiteral("enumeration (%1)").arg(info.Identifiers().join(QStringLiteral(", ")));
+        shape =
+            QStringLiteral("enumeration (%1)").arg(info.Identifiers().join(QStringLiteral(", ")));
         break;
     case TTypeInfo::Kind::Alias:
         shape = QStringLiteral("alias of ") + PropKindName(info.ItemKind());
         break;
     }
-    out << QStringLiteral("type %1: %2 namespace %3 name %4").arg(info.Name(), shape, e.namespaceURI, e.name);
+    out << QStringLiteral("type %1: %2 namespace %3 name %4")
+               .arg(info.Name(), shape, e.namespaceURI, e.name);
 }
 
 } // namespace

@@ -135,12 +135,14 @@ QList<const TRemRegEntry*> TRemotableClassRegistry::Entries() const
 
 int TRemotableClassRegistry::ClassCount() const
 {
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->cls; }));
+    return int(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->cls; }));
 }
 
 int TRemotableClassRegistry::InfoCount() const
 {
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->info; }));
+    return int(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->info; }));
 }
 
 int TRemotableClassRegistry::ExternalPropNameCount() const

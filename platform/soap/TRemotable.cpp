@@ -5,21 +5,36 @@
 QString PropKindName(TPropKind kind)
 {
     switch (kind) {
-    case TPropKind::Text: return QStringLiteral("string");
-    case TPropKind::WideText: return QStringLiteral("WideString");
-    case TPropKind::Byte: return QStringLiteral("Byte");
-    case TPropKind::SmallInt: return QStringLiteral("SmallInt");
-    case TPropKind::Integer: return QStringLiteral("Integer");
-    case TPropKind::Int64: return QStringLiteral("Int64");
-    case TPropKind::Boolean: return QStringLiteral("Boolean");
-    case TPropKind::Double: return QStringLiteral("Double");
-    case TPropKind::Enumeration: return QStringLiteral("enumeration");
-    case TPropKind::Decimal: return QStringLiteral("TXSDecimal");
-    case TPropKind::DateTime: return QStringLiteral("TXSDateTime");
-    case TPropKind::Object: return QStringLiteral("object");
-    case TPropKind::ObjectArray: return QStringLiteral("array of objects");
-    case TPropKind::ScalarArray: return QStringLiteral("array");
-    case TPropKind::XmlDocument: return QStringLiteral("XML document");
+    case TPropKind::Text:
+        return QStringLiteral("string");
+    case TPropKind::WideText:
+        return QStringLiteral("WideString");
+    case TPropKind::Byte:
+        return QStringLiteral("Byte");
+    case TPropKind::SmallInt:
+        return QStringLiteral("SmallInt");
+    case TPropKind::Integer:
+        return QStringLiteral("Integer");
+    case TPropKind::Int64:
+        return QStringLiteral("Int64");
+    case TPropKind::Boolean:
+        return QStringLiteral("Boolean");
+    case TPropKind::Double:
+        return QStringLiteral("Double");
+    case TPropKind::Enumeration:
+        return QStringLiteral("enumeration");
+    case TPropKind::Decimal:
+        return QStringLiteral("TXSDecimal");
+    case TPropKind::DateTime:
+        return QStringLiteral("TXSDateTime");
+    case TPropKind::Object:
+        return QStringLiteral("object");
+    case TPropKind::ObjectArray:
+        return QStringLiteral("array of objects");
+    case TPropKind::ScalarArray:
+        return QStringLiteral("array");
+    case TPropKind::XmlDocument:
+        return QStringLiteral("XML document");
     }
     return {};
 }
@@ -84,8 +99,8 @@ TPropInfo TPropInfo::WithType(const TTypeInfo* type) const
     return p;
 }
 
-TRemotableClass::TRemotableClass(QString className, const TRemotableClass* parent,
-                                 Factory create, std::vector<TPropInfo> properties)
+TRemotableClass::TRemotableClass(QString className, const TRemotableClass* parent, Factory create,
+                                 std::vector<TPropInfo> properties)
     : m_className(std::move(className)), m_parent(parent), m_create(create),
       m_properties(std::move(properties))
 {

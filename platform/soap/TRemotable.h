@@ -40,11 +40,14 @@ struct SOAP_EXPORT TPropInfo
 
     bool HasFlag(int flag) const { return (index & flag) != 0; }
     bool IsOwning() const;
-    bool IsArray() const { return kind == TPropKind::ObjectArray || kind == TPropKind::ScalarArray; }
+    bool IsArray() const
+    {
+        return kind == TPropKind::ObjectArray || kind == TPropKind::ScalarArray;
+    }
 
-    TPropInfo Wide() const;                      // text property declared as wide text
-    TPropInfo Xml() const;                       // text property holding an XML document
-    TPropInfo WithType(const TTypeInfo*) const;  // enumeration or declared array type
+    TPropInfo Wide() const;                     // text property declared as wide text
+    TPropInfo Xml() const;                      // text property holding an XML document
+    TPropInfo WithType(const TTypeInfo*) const; // enumeration or declared array type
 };
 
 // The class of a remotable type: name, base class, factory and the properties it declares itself.
@@ -124,7 +127,9 @@ template <class U> void Take(QList<U*>& field, QList<U*> value)
 }
 
 template <class T> struct IsQList : std::false_type
-{};
+{
+    using Item = void;
+};
 template <class T> struct IsQList<QList<T>> : std::true_type
 {
     using Item = T;
@@ -181,8 +186,8 @@ template <class U> const TRemotableClass& ClassOf()
     return U::ClassInfo();
 }
 
-template <class C, class T> TPropInfo MakeProp(const char* name, T C::*field, bool C::*specified,
-                                               int index)
+template <class C, class T>
+TPropInfo MakeProp(const char* name, T C::*field, bool C::*specified, int index)
 {
     TPropInfo p;
     p.name = QString::fromLatin1(name);
@@ -275,56 +280,75 @@ template <class C, class T> TPropInfo MakeProp(const char* name, T C::*field, bo
 } // namespace soap
 
 // Declares the class's metadata; put first in a remotable class.
-#define SOAP_REMOTABLE(Class)                                                                     \
-public:                                                                                           \
-    static const TRemotableClass& ClassInfo();                                                    \
-    const TRemotableClass& ClassType() const override { return ClassInfo(); }                     \
-                                                                                                  \
+#define SOAP_REMOTABLE(Class)                                                                      \
+public:                                                                                            \
+    static const TRemotableClass& ClassInfo();                                                     \
+    const TRemotableClass& ClassType() const override                                              \
+    {                                                                                              \
+        return ClassInfo();                                                                        \
+    }                                                                                              \
+                                                                                                   \
 private:
 
 // A class with object or array properties frees them in its own destructor.
-#define SOAP_OWNS_MEMBERS(Class)                                                                  \
-public:                                                                                           \
-    ~Class() override { FreeOwned(ClassInfo()); }                                                 \
-                                                                                                  \
+#define SOAP_OWNS_MEMBERS(Class)                                                                   \
+public:                                                                                            \
+    ~Class() override                                                                              \
+    {                                                                                              \
+        FreeOwned(ClassInfo());                                                                    \
+    }                                                                                              \
+                                                                                                   \
 private:
 
 // Optional property: read from the value field; the setter stores the value and sets the
 // _Specified field; written to XML when that field is set.
-#define SOAP_OPTIONAL(Type, Name)                                                                 \
-public:                                                                                           \
-    Type Name() const { return F##Name; }                                                         \
-    void Set##Name(Type value)                                                                    \
-    {                                                                                             \
-        soap::Take(F##Name, std::move(value));                                                    \
-        F##Name##_Specified = true;                                                               \
-    }                                                                                             \
-    bool Name##_Specified() const { return F##Name##_Specified; }                                 \
-                                                                                                  \
-private:                                                                                          \
-    Type F##Name{};                                                                               \
+#define SOAP_OPTIONAL(Type, Name)                                                                  \
+public:                                                                                            \
+    Type Name() const                                                                              \
+    {                                                                                              \
+        return F##Name;                                                                            \
+    }                                                                                              \
+    void Set##Name(Type value)                                                                     \
+    {                                                                                              \
+        soap::Take(F##Name, std::move(value));                                                     \
+        F##Name##_Specified = true;                                                                \
+    }                                                                                              \
+    bool Name##_Specified() const                                                                  \
+    {                                                                                              \
+        return F##Name##_Specified;                                                                \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    Type F##Name{};                                                                                \
     bool F##Name##_Specified = false;
 
 // Required property (and record field): read and written directly, always written to XML.
-#define SOAP_REQUIRED(Type, Name)                                                                 \
-public:                                                                                           \
-    Type Name() const { return F##Name; }                                                         \
-    void Set##Name(Type value) { soap::Take(F##Name, std::move(value)); }                         \
-                                                                                                  \
-private:                                                                                          \
+#define SOAP_REQUIRED(Type, Name)                                                                  \
+public:                                                                                            \
+    Type Name() const                                                                              \
+    {                                                                                              \
+        return F##Name;                                                                            \
+    }                                                                                              \
+    void Set##Name(Type value)                                                                     \
+    {                                                                                              \
+        soap::Take(F##Name, std::move(value));                                                     \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
     Type F##Name{};
 
 // Entries of a class's property table, in the class's source.
-#define SOAP_PROP(Name, Index) soap::MakeProp(#Name, &Self::F##Name, &Self::F##Name##_Specified, Index)
-#define SOAP_FIELD(Name, Index)                                                                   \
+#define SOAP_PROP(Name, Index)                                                                     \
+    soap::MakeProp(#Name, &Self::F##Name, &Self::F##Name##_Specified, Index)
+#define SOAP_FIELD(Name, Index)                                                                    \
     soap::MakeProp(#Name, &Self::F##Name, static_cast<bool Self::*>(nullptr), Index)
 
 // Defines ClassInfo(): the class's name, its base and its property table.
-#define SOAP_DEFINE_CLASS(Class, Parent, ...)                                                     \
-    const TRemotableClass& Class::ClassInfo()                                                     \
-    {                                                                                             \
-        using Self = Class;                                                                       \
-        static const TRemotableClass info(QStringLiteral(#Class), &Parent::ClassInfo(),           \
-                                          &soap::Create<Class>, {__VA_ARGS__});                   \
-        return info;                                                                              \
+#define SOAP_DEFINE_CLASS(Class, Parent, ...)                                                      \
+    const TRemotableClass& Class::ClassInfo()                                                      \
+    {                                                                                              \
+        using Self = Class;                                                                        \
+        static const TRemotableClass info(QStringLiteral(#Class), &Parent::ClassInfo(),            \
+                                          &soap::Create<Class>, {__VA_ARGS__});                    \
+        return info;                                                                               \
     }

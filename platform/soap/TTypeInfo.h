@@ -8,7 +8,8 @@
 class TRemotableClass;
 
 // Kinds of value a remotable property or an array item holds.
-enum class TPropKind {
+enum class TPropKind
+{
     Text,
     WideText,
     Byte,
@@ -18,9 +19,9 @@ enum class TPropKind {
     Boolean,
     Double,
     Enumeration,
-    Decimal,   // TXSDecimal object
-    DateTime,  // TXSDateTime object
-    Object,    // nested remotable object
+    Decimal,  // TXSDecimal object
+    DateTime, // TXSDateTime object
+    Object,   // nested remotable object
     ObjectArray,
     ScalarArray,
     XmlDocument // raw XML kept as text (a data set's schema)
@@ -29,7 +30,8 @@ enum class TPropKind {
 SOAP_EXPORT QString PropKindName(TPropKind kind);
 
 // Serialization flags of a property, stored as its index.
-enum : int {
+enum : int
+{
     ioOptional = 1,
     ioUnbounded = 2,
     ioNillable = 4,
@@ -42,7 +44,12 @@ enum : int {
 class SOAP_EXPORT TTypeInfo
 {
 public:
-    enum class Kind { DynArray, Enumeration, Alias };
+    enum class Kind
+    {
+        DynArray,
+        Enumeration,
+        Alias
+    };
 
     static TTypeInfo Array(QString name, const TRemotableClass& (*itemClass)());
     static TTypeInfo ScalarArray(QString name, TPropKind itemKind);

@@ -24,10 +24,11 @@ void TXSDateTime::XSToNative(const QString& text)
         fail();
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     int hour = m.captured(4).toInt();
-    const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
+    const int ms =
+        m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
     bool endOfDay = false;
-    if (hour == 24 && m.captured(5) == QLatin1String("00") && m.captured(6) == QLatin1String("00") &&
-        ms == 0) {
+    if (hour == 24 && m.captured(5) == QLatin1String("00") &&
+        m.captured(6) == QLatin1String("00") && ms == 0) {
         hour = 0;
         endOfDay = true;
     }
@@ -60,7 +61,9 @@ QString TXSDateTime::NativeToXS() const
         return text + QLatin1Char('Z');
     const int minutes = std::abs(m_offsetSeconds) / 60;
     return text + (m_offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QDateTime TXSDateTime::AsDateTime() const

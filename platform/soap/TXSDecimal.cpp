@@ -13,8 +13,7 @@ const TRemotableClass& TXSDecimal::ClassInfo()
 
 void TXSDecimal::XSToNative(const QString& text)
 {
-    static const QRegularExpression lexical(
-        QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
+    static const QRegularExpression lexical(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
     const QRegularExpressionMatch m = lexical.match(text);
     QString whole = m.captured(2);
     QString fraction = m.captured(3);
