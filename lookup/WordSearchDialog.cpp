@@ -75,6 +75,13 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Columns as wide as their titles and first rows, up to a third of the dialog.
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] {
+        DBGrid1->resizeColumnsToContents();
+        for (int column = 0; column < DBGrid1->model()->columnCount(); ++column)
+            DBGrid1->setColumnWidth(column, qMin(DBGrid1->columnWidth(column) + 8, width() / 3));
+    });
     DBGrid1->installEventFilter(this);
     Word_Search->installEventFilter(this);
     ClientLayout()->addWidget(DBGrid1, 1);

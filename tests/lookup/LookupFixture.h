@@ -74,6 +74,14 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
+    // Saves a picture of the form when ERP_SNAPSHOT_DIR names a folder (for a person to look at).
+    static void snapshot(QWidget* form, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ERP_SNAPSHOT_DIR");
+        if (!dir.isEmpty())
+            form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     ErpTestDatabase erp;
     std::unique_ptr<TDatabase> db;
     TApplication app;

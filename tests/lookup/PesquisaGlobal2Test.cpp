@@ -82,6 +82,7 @@ TEST_F(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
         EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 2);
         EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1);
         settle();
+        snapshot(&f, QStringLiteral("F_PesquisaGlobal2"));
         QTest::keyClick(form->DBGrid1, Qt::Key_Down);
         QTest::keyClick(form->DBGrid1, Qt::Key_Return);
         return mrNone;
