@@ -15,6 +15,30 @@ namespace oracle::functions {
 
 namespace {
 
+// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
+// 'ß' stays 'ß'.
+template <typename Map> QString MapCaseText(const QString& text, Map map)
+{
+    QList<uint> chars = text.toUcs4();
+    for (uint& c : chars)
+        c = map(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+}
+
+} // namespace
+
+QString UpperText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toUpper(c); });
+}
+
+QString LowerText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toLower(c); });
+}
+
+namespace {
+
 // --- values ------------------------------------------------------------------------------------
 
 bool IsNull(sqlite3_value* v)
@@ -221,23 +245,13 @@ bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
     return true;
 }
 
-// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
-// 'ß' stays 'ß'.
-template <typename Map> void MapCase(sqlite3_context* ctx, sqlite3_value* v, Map map)
-{
-    Chars chars = CharsOf(v);
-    for (uint& c : chars)
-        c = map(c);
-    ResultText(ctx, TextOf(chars));
-}
-
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    MapCase(ctx, argv[0], [](uint c) { return QChar::toUpper(c); });
+    ResultText(ctx, UpperText(Text(argv[0])));
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    MapCase(ctx, argv[0], [](uint c) { return QChar::toLower(c); });
+    ResultText(ctx, LowerText(Text(argv[0])));
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
