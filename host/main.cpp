@@ -2,6 +2,7 @@
 // module and opens the register of PIS/COFINS tax situations.
 #include "host/HostSession.h"
 #include "host/ModuleLoader.h"
+#include "host/ScreenRenderer.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
 
@@ -13,29 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-// Renders the first visible top-level window to `file`, then closes it.
-void scheduleScreenshot(const QString& file)
-{
-    QTimer::singleShot(300, [file] {
-        QWidget* target = QApplication::activeModalWidget();
-        if (!target)
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->isVisible() && widget->isWindow()) {
-                    target = widget;
-                    break;
-                }
-        if (!target) {
-            std::fprintf(stderr, "erp-host: no window to render\n");
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (target->grab().save(file))
-            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()),
-                        qUtf8Printable(file));
-        target->close();
-    });
-}
 
 // Runs the event loop while the module shows a window. The module's screens are windows of its
 // own hidden main window, which Qt's last-window rule does not count, so the host watches them.
@@ -82,7 +60,18 @@ int main(int argc, char** argv)
     const QCommandLineOption module(QStringLiteral("module"),
                                     QStringLiteral("The module's shared library."),
                                     QStringLiteral("path"), ModuleLoader::DefaultPath());
-    parser.addOptions({database, language, company, user, nonModal, screenshot, module});
+    const QCommandLineOption detailScreenshot(
+        QStringLiteral("detail-screenshot"),
+        QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
+                       "PNG file."),
+        QStringLiteral("file"));
+    const QCommandLineOption detailCode(
+        QStringLiteral("detail-code"),
+        QStringLiteral("The situation whose detail screen --detail-screenshot renders (none: a "
+                       "new record)."),
+        QStringLiteral("code"));
+    parser.addOptions({database, language, company, user, nonModal, screenshot, detailScreenshot,
+                       detailCode, module});
     parser.process(app);
 
     try {
@@ -94,15 +83,17 @@ int main(int argc, char** argv)
         ModuleLoader loader(parser.value(module));
         loader.Load();
         loader.DBSync(session.Handle());
+        ScreenRenderer renderer(
+            {parser.value(screenshot), parser.value(detailScreenshot), parser.value(detailCode)});
         if (parser.isSet(screenshot))
-            scheduleScreenshot(parser.value(screenshot));
+            renderer.Start();
         const bool modal = !parser.isSet(nonModal);
         loader.Open(modal);
         if (!modal)
             runWhileAWindowIsOpen(app);
         loader.LibExit();
         loader.Unload();
-        return 0;
+        return renderer.Failed() ? 1 : 0;
     } catch (const Exception& e) {
         std::fprintf(stderr, "erp-host: %s\n", qUtf8Printable(e.Message()));
     } catch (const std::exception& e) {
