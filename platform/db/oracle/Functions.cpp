@@ -10,6 +10,16 @@
 
 namespace oracle::functions {
 
+QString UpperText(const QString& text)
+{
+    return text.toUpper();
+}
+
+QString LowerText(const QString& text)
+{
+    return text.toLower();
+}
+
 namespace {
 
 // --- values ------------------------------------------------------------------------------------
@@ -153,11 +163,11 @@ bool SameValue(sqlite3_value* a, sqlite3_value* b)
 
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toUpper());
+    ResultText(ctx, UpperText(Text(argv[0])));
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toLower());
+    ResultText(ctx, LowerText(Text(argv[0])));
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)

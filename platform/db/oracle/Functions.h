@@ -13,6 +13,10 @@ namespace oracle::functions {
 // ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
 void Register(sqlite3* db);
 
+// UPPER and LOWER of a text: every letter converted by Unicode's rules, as Oracle does.
+QString UpperText(const QString& text);
+QString LowerText(const QString& text);
+
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.
 QString NumberText(double value);
 // TO_CHAR of a number by an Oracle mask (9, 0, '.', ',', D, G, FM, S, MI, $); nothing when the
