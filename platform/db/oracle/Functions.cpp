@@ -587,6 +587,35 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
 }
 
+// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS), read from Oracle's view
+// NLS_SESSION_PARAMETERS when the connection has one; '.' and ',' otherwise.
+struct NumericCharacters
+{
+    QChar decimal = u'.';
+    QChar group = u',';
+};
+
+NumericCharacters SessionNumericCharacters(sqlite3_context* ctx)
+{
+    NumericCharacters nls;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT VALUE FROM NLS_SESSION_PARAMETERS "
+                           "WHERE PARAMETER = 'NLS_NUMERIC_CHARACTERS'",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString value =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                              sqlite3_column_bytes(stmt, 0));
+        if (value.size() == 2 && value[0] != value[1]) {
+            nls.decimal = value[0];
+            nls.group = value[1];
+        }
+    }
+    sqlite3_finalize(stmt);
+    return nls;
+}
+
 void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (IsNull(argv[0])) {
@@ -598,8 +627,28 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]).trimmed();
-    if (argc > 1)
-        s.remove(u',').remove(u'$');
+    // Without a mask, or with D / G in it, the session's characters; '.' and ',' of a mask
+    // stand for themselves.
+    const QString mask = argc > 1 ? Text(argv[1]).toUpper() : QString();
+    NumericCharacters chars;
+    if (argc == 1 || mask.contains(u'D') || mask.contains(u'G'))
+        chars = SessionNumericCharacters(ctx);
+    if (argc > 1) {
+        // Group characters stand only in the integer part.
+        const qsizetype point = s.indexOf(chars.decimal);
+        if (point >= 0 && s.indexOf(chars.group, point) >= 0) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.remove(chars.group).remove(u'$');
+    }
+    if (chars.decimal != u'.') {
+        if (s.contains(u'.')) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.replace(chars.decimal, u'.');
+    }
     const auto d = ParseNumber(s);
     if (!d) {
         sqlite3_result_error(ctx, kInvalidNumber, -1);
@@ -761,7 +810,10 @@ void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double d = 0;
     if (!Number(ctx, argv[0], d))
         return;
-    const auto text = FormatNumber(d, mask);
+    NumericCharacters chars;
+    if (mask.contains(u'D', Qt::CaseInsensitive) || mask.contains(u'G', Qt::CaseInsensitive))
+        chars = SessionNumericCharacters(ctx);
+    const auto text = FormatNumber(d, mask, chars.decimal, chars.group);
     if (!text) {
         sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
         return;
@@ -960,7 +1012,7 @@ QString NumberText(double value)
     return s;
 }
 
-std::optional<QString> FormatNumber(double value, const QString& maskIn)
+std::optional<QString> FormatNumber(double value, const QString& maskIn, QChar decimal, QChar group)
 {
     QString mask = maskIn.toUpper();
     bool fm = false;
@@ -1014,7 +1066,7 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
             else
                 intPart.prepend(zeroFill ? u'0' : u' ');
         } else {
-            intPart.prepend(next >= 0 || zeroFill ? u',' : u' ');
+            intPart.prepend(next >= 0 || zeroFill ? (m == u'G' ? group : QChar(u',')) : u' ');
         }
     }
     if (intDigits.isEmpty() && decimals == 0 && !intPart.contains(u'0'))
@@ -1030,7 +1082,7 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     }
     QString out = intPart;
     if (point >= 0)
-        out += u'.' + fracPart;
+        out += (mask[point] == u'D' ? decimal : QChar(u'.')) + fracPart;
     if (fm)
         out = out.trimmed();
     const QString money = dollar ? QStringLiteral("$") : QString();
