@@ -123,6 +123,8 @@ void ResultDate(sqlite3_context* ctx, const QDateTime& dt)
 }
 
 const char* const kInvalidNumber = "ORA-01722: invalid number";
+const char* const kYearOutOfRange =
+    "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
 
 // Number of an argument; false (with the error set) when it is not one.
 bool Number(sqlite3_context* ctx, sqlite3_value* v, double& out)
@@ -351,6 +353,10 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const Chars s = CharsOf(argv[0]);
     const Chars sub = CharsOf(argv[1]);
+    if (sub.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (pos == 0 || std::llabs(pos) > s.size()) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -386,8 +392,8 @@ void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]);
-    if (!IsNull(argv[1]))
-        s.replace(Text(argv[1]), argc > 2 ? Text(argv[2]) : QString());
+    if (const QString search = Text(argv[1]); !search.isEmpty())
+        s.replace(search, argc > 2 ? Text(argv[2]) : QString());
     ResultText(ctx, s);
 }
 
@@ -491,6 +497,10 @@ void Decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
 {
+    if (argc < 1) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return;
+    }
     if (AnyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
@@ -579,7 +589,8 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
-        sqlite3_result_int64(ctx, b == 0 ? a : a % b);
+        // a % -1 is 0; computed, it traps for the smallest integer.
+        sqlite3_result_int64(ctx, b == 0 ? a : b == -1 ? 0 : a % b);
         return;
     }
     double a = 0, b = 0;
@@ -858,10 +869,15 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QDateTime dt;
-    double n = 0;
-    if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], n))
+    qint64 n = 0;
+    if (!DateArg(ctx, argv[0], dt) || !WholeNumber(ctx, argv[1], n))
         return;
-    QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
+    const qint64 months = dt.date().year() * qint64(12) + dt.date().month() - 1 + n;
+    if (months < 12 || months >= 10000 * qint64(12)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    QDate d = dt.date().addMonths(static_cast<int>(n));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
     ResultDate(ctx, QDateTime(d, dt.time()));
@@ -877,7 +893,17 @@ void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double days = 0;
     if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], days))
         return;
-    ResultDate(ctx, dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0))));
+    // Beyond ten thousand years the year is out of Oracle's range anyway.
+    if (!(std::fabs(days) < 3.7e6)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    const QDateTime result = dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0)));
+    if (result.date().year() < 1 || result.date().year() > 9999) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    ResultDate(ctx, result);
 }
 
 void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -950,10 +976,9 @@ void StandardHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void RaiseApplicationError(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double code = 0;
-    if (!Number(ctx, argv[0], code))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
-    const qint64 n = static_cast<qint64>(code);
     if (n > -20000 || n < -20999) {
         ResultError(ctx, QStringLiteral("ORA-21000: error number argument to "
                                         "raise_application_error of %1 is out of range")
@@ -1038,6 +1063,8 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn, QChar d
     for (QChar c : mask)
         if (!QStringLiteral("90.,DG").contains(c))
             return std::nullopt;
+    if (!mask.contains(u'9') && !mask.contains(u'0'))
+        return std::nullopt;
     qsizetype point = mask.indexOf(u'.');
     if (point < 0)
         point = mask.indexOf(u'D');
@@ -1069,7 +1096,7 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn, QChar d
             intPart.prepend(next >= 0 || zeroFill ? (m == u'G' ? group : QChar(u',')) : u' ');
         }
     }
-    if (intDigits.isEmpty() && decimals == 0 && !intPart.contains(u'0'))
+    if (intDigits.isEmpty() && decimals == 0 && !intPart.isEmpty() && !intPart.contains(u'0'))
         intPart[intPart.size() - 1] = u'0';
     QString fracPart;
     for (qsizetype i = 0; i < fracMask.size(); ++i)

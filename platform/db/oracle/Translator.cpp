@@ -930,7 +930,7 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
     // Column reference Q.C (an engine table name may stand for Q).
     if (n == 3 && IsNamePart(a) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
         return ColumnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
-    if (a.IsWord("CASE")) {
+    if (a.IsWord("CASE") && PrimaryEndForward(expr, 0) == n) {
         for (int k = 1; k < n; ++k) {
             if (!expr[k].IsWord("THEN"))
                 continue;
@@ -1357,8 +1357,11 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         const std::vector<Term> terms = AdditiveTerms(items, i, s, k);
         // A chain that stops before this operator (an alias before it, say) is malformed; going
         // on would rewrite the same chain forever.
-        if (terms.empty() || k <= i)
+        if (terms.empty() || k <= i || s < begin || k > end)
             Fail(QStringLiteral("ORA-00936: missing expression"));
+        // Each date term nests one call deeper.
+        if (int(terms.size()) > kMaxNesting)
+            Fail(NestingError());
         std::vector<std::optional<ColumnType>> types;
         bool rewrite = false;
         for (const Term& t : terms) {
