@@ -2,6 +2,7 @@
 // module and opens the register of PIS/COFINS tax situations.
 #include "host/HostSession.h"
 #include "host/ModuleLoader.h"
+#include "host/ScreenRenderer.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
 
@@ -14,29 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// Renders the first visible top-level window to `file`, then closes it.
-void scheduleScreenshot(const QString& file)
-{
-    QTimer::singleShot(300, [file] {
-        QWidget* target = QApplication::activeModalWidget();
-        if (!target)
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->isVisible() && widget->isWindow()) {
-                    target = widget;
-                    break;
-                }
-        if (!target) {
-            std::fprintf(stderr, "erp-host: no window to render\n");
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (target->grab().save(file))
-            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()),
-                        qUtf8Printable(file));
-        target->close();
-    });
-}
 
 // Runs the event loop while the module shows a window. The module's screens are windows of its
 // own hidden main window, which Qt's last-window rule does not count, so the host watches them.
@@ -60,7 +38,8 @@ struct CommandLine
         parser.setApplicationDescription(
             QStringLiteral("Opens the register of PIS/COFINS tax situations."));
         help = parser.addHelpOption();
-        parser.addOptions({database, language, company, user, nonModal, screenshot, module});
+        parser.addOptions({database, language, company, user, nonModal, screenshot,
+                           detailScreenshot, detailCode, module});
     }
 
     // The first option whose value the session rows could not carry, or empty.
@@ -96,6 +75,16 @@ struct CommandLine
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file")};
+    const QCommandLineOption detailScreenshot{
+        QStringLiteral("detail-screenshot"),
+        QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
+                       "PNG file."),
+        QStringLiteral("file")};
+    const QCommandLineOption detailCode{
+        QStringLiteral("detail-code"),
+        QStringLiteral("The situation whose detail screen --detail-screenshot renders (none: a "
+                       "new record)."),
+        QStringLiteral("code")};
     // Its default lies beside the executable, known once the application object exists.
     const QCommandLineOption module{
         QStringLiteral("module"),
@@ -152,15 +141,17 @@ int main(int argc, char** argv)
                                                       : ModuleLoader::DefaultPath());
         loader.Load();
         loader.DBSync(session.Handle());
+        ScreenRenderer renderer({parser.value(line.screenshot), parser.value(line.detailScreenshot),
+                                 parser.value(line.detailCode)});
         if (parser.isSet(line.screenshot))
-            scheduleScreenshot(parser.value(line.screenshot));
+            renderer.Start();
         const bool modal = !parser.isSet(line.nonModal);
         loader.Open(modal);
         if (!modal)
             runWhileAWindowIsOpen(app);
         loader.LibExit();
         loader.Unload();
-        return 0;
+        return renderer.Failed() ? 1 : 0;
     } catch (const Exception& e) {
         std::fprintf(stderr, "erp-host: %s\n", qUtf8Printable(e.Message()));
     } catch (const std::exception& e) {
