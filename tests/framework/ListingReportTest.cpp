@@ -10,8 +10,10 @@
 #include "platform/ui/grid/TDataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -296,6 +298,31 @@ TEST_F(ListingReportTest, AnEmptyDatasetPrintsOnePageAndACompanyWithoutLogoNoPic
     RunSql(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(1); END;"));
     ASSERT_TRUE(listing.ExportPdf(path));
     EXPECT_TRUE(listing.QRImage1->Image().isNull());
+}
+
+TEST_F(ListingReportTest, ThePreviewIsMaximisedAndCaptioned)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    TF_Listagem5 listing;
+    listing.CriaRelatorio(&grid);
+    listing.QRLabel1->SetText(QStringLiteral("Listagem Situação Tributária"));
+    QString caption;
+    bool maximised = false;
+    listing.SetModalExec([&](QDialog& preview) {
+        caption = preview.windowTitle();
+        maximised = preview.windowState() & Qt::WindowMaximized;
+        preview.resize(900, 700);
+        preview.show();
+        QTest::qWait(100);
+        preview.grab().save(
+            QDir(qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath())).filePath("preview.png"));
+        return 0;
+    });
+    listing.Preview();
+    EXPECT_EQ(caption, "Visualização");
+    EXPECT_TRUE(maximised);
+    EXPECT_GE(listing.PageCount(), 1);
 }
 
 } // namespace

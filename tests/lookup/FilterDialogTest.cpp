@@ -496,6 +496,49 @@ TEST_F(FilterDialogTest, ClickingAnotherPanelMakesItsCriterionCurrent)
                                        "AND  \"CHAVE\" <> 3"}));
 }
 
+TEST_F(FilterDialogTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
+{
+    TF_FiltroGlobal2 dialog;
+    dialogs.OnModal([&](TForm& form) {
+        TDBCtrlGrid* grid = dialog.DBCtrlGrid1;
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 10);
+        EXPECT_EQ(grid->PanelText(7, dialog.DBEdit1), "8");
+        EXPECT_EQ(grid->PanelText(8, dialog.DBEdit1), "");
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 9);
+        EXPECT_EQ(grid->TopRow(), 1);
+        EXPECT_EQ(grid->PanelIndex(), 7);
+        EXPECT_EQ(dialog.DBEdit1->text(), "9");
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Down);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Down); // the last stays the last
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 10);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 10);
+        EXPECT_EQ(grid->PanelText(0, dialog.DBEdit1), "3");
+        // Ctrl+Del deletes the criterion, Ins starts a new one where the focus is.
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 9);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Home);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageUp);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageUp);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 1);
+        EXPECT_EQ(grid->TopRow(), 0);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Insert);
+        EXPECT_EQ(dialog.Q_Criterio->State(), TDataSetState::dsInsert);
+        QTest::keyClicks(dialog.DBEdit1, "0");
+        form.grab().save(ScreenshotPath("filtro-rolagem.png"));
+        return mrOk;
+    });
+    QList<Criterio> criteria;
+    for (int i = 1; i <= 10; ++i)
+        criteria.append({"E", "CHAVE", "DIFERENTE", QString::number(i), ""});
+    Run(dialog, criteria);
+    ASSERT_TRUE(dialog.OK);
+    const QStringList lines = Criteria();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[1], "  \"CHAVE\" = 0"); // a new criterion: "E", first column, "IGUAL"
+    EXPECT_EQ(lines[10], "AND  \"CHAVE\" <> 9");
+}
+
 TEST_F(FilterDialogTest, EveryControlHasTheNameAPersonSees)
 {
     TF_FiltroGlobal2 dialog;
