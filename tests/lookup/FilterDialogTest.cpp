@@ -412,6 +412,8 @@ TEST_F(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyb
 {
     TF_FiltroGlobal2 dialog;
     dialogs.OnModal([&](TForm& form) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         EXPECT_EQ(form.windowTitle(), "Filtro");
         EXPECT_EQ(dialog.DBCtrlGrid1->RowCount(), 8);
         QToolButton* insert = dialog.DBNavigator1->Button(TDBNavigator::nbInsert);
@@ -429,6 +431,16 @@ TEST_F(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyb
         QTest::keyClicks(dialog.DBEdit1, "1");
         QTest::mouseClick(dialog.DBEdit2, Qt::LeftButton);
         EXPECT_TRUE(dialog.DBEdit2->isReadOnly()); // only "ENTRE" takes a second value
+        Choose(dialog.DBComboBox2, "ENTRE");
+        dialog.DBEdit1->setFocus();
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Tab); // entering the box is enough
+        EXPECT_FALSE(dialog.DBEdit2->isReadOnly());
+        QTest::keyClicks(dialog.DBEdit2, "3");
+        EXPECT_EQ(dialog.DBEdit2->text(), "3");
+        EXPECT_EQ(dialog.Q_Criterio->FieldByName("VALOR2").AsString(), "3");
+        Choose(dialog.DBComboBox2, "MAIOR"); // any other operator empties the second value
+        EXPECT_EQ(dialog.DBEdit2->text(), "");
+        EXPECT_EQ(dialog.DBEdit1->text(), "1");
 
         // A second one (inserted before the current), as ESPECIE NULO: both values empty, the
         // first box read-only.
