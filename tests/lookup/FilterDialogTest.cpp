@@ -320,6 +320,25 @@ TEST_F(FilterDialogTest, RefusalsChangeNothing)
     }
 }
 
+TEST_F(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheOldOne)
+{
+    const QStringList before = {"select CHAVE, ESPECIE, CHAVE + ESPECIE SOMA",
+                                "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
+                                "/* Clausula WHERE */",
+                                "WHERE ESPECIE IS NULL",
+                                "/* Clausula ORDER BY */",
+                                "ORDER BY CHAVE"};
+    SetStatement(before);
+    ASSERT_EQ(Keys(), QList<int>({4}));
+    TF_FiltroGlobal2 dialog;
+    // Adding a text to a number fails on the first row, not in the trial that returns none.
+    EXPECT_THROW(Run(dialog, {{"E", "CHAVE", "IGUAL", "1", ""}}), EDatabaseError);
+    EXPECT_FALSE(dialog.OK);
+    EXPECT_EQ(MainTable.SQL().Lines(), before);
+    EXPECT_TRUE(MainTable.Active());
+    EXPECT_EQ(Keys(), QList<int>({4}));
+}
+
 // Hostile text on a text column is a value: the statement runs and compares it as it stands.
 TEST_F(FilterDialogTest, HostileTextIsOnlyEverAValue)
 {
