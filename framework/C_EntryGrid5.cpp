@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr const char* kSortColumn = "sortColumn"; // 1-based; 0 when not sorted by a title
+constexpr const char* kSortOrder = "sortOrder";
+
 QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar)
 {
     auto* spacer = new QFrame(toolBar);
@@ -164,6 +167,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     ui::connectGuarded(Imprime1, &QAction::triggered, this, &TF_EntryGrid5::Imprime1Click);
     ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_EntryGrid5::Sair1Click);
 
+    SetCaption(QStringLiteral("EntryGrid5")); // each derived screen gives its own
     SetClientSize(kClientWidth, kClientHeight);
     retranslateUi();
 }
@@ -176,7 +180,6 @@ TF_EntryGrid5::~TF_EntryGrid5()
 
 void TF_EntryGrid5::retranslateUi()
 {
-    SetCaption(tr("EntryGrid5"));
     B_Novo->SetCaption(tr("&Novo"));
     B_Novo->SetHint(tr("Cria um novo registro"));
     B_Altera->SetCaption(tr("&Altera"));
@@ -401,6 +404,7 @@ void TF_EntryGrid5::CliqueTitulo(TDBGrid* grid, int column)
     query->Open();
 }
 
+// The view remembers the column it was last sorted by and the direction, as its header shows them.
 void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
 {
     THourglass hourglass;
@@ -410,27 +414,42 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
     TField* fieldOfColumn = pGrid->Model()->FieldOfColumn(column);
     const QString field =
         fieldOfColumn ? fieldOfColumn->FieldName() : pGrid->Columns().value(column).FieldName;
-    QHeaderView* header = pGrid->horizontalHeader();
-    const bool ascending = header->isSortIndicatorShown() &&
-                           header->sortIndicatorSection() == column &&
-                           header->sortIndicatorOrder() == Qt::AscendingOrder;
-    const QString direction = ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const bool ascending = pGrid->property(kSortColumn).toInt() == column + 1 &&
+                           pGrid->property(kSortOrder).toInt() == Qt::AscendingOrder;
+    const Qt::SortOrder order = ascending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    pGrid->setProperty(kSortColumn, 0);
     query->Close();
-    query->SQL().Assign(framework::OrderedStatement(query->SQL().Lines(), field, direction,
-                                                    framework::WhereMarkerRule::WhenTextHasNone));
+    query->SQL().Assign(framework::OrderedStatement(
+        query->SQL().Lines(), field, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+        framework::WhereMarkerRule::WhenTextHasNone));
     query->Open();
+    pGrid->setProperty(kSortColumn, column + 1);
+    pGrid->setProperty(kSortOrder, int(order));
+    QHeaderView* header = pGrid->horizontalHeader();
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(column, order);
+}
+
+// A title click sorts; it neither selects the column nor moves the current record.
+static void titlesOnlySort(TDataGridView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QObject::disconnect(header, &QHeaderView::sectionPressed, grid, &QTableView::selectColumn);
+    QObject::disconnect(header, SIGNAL(sectionEntered(int)), grid, nullptr);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
 }
 
 void TF_EntryGrid5::ConnectTitleClicks(TDBGrid* grid)
 {
+    titlesOnlySort(grid);
     ui::connectGuarded(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this, grid](int column) { CliqueTitulo(grid, column); });
 }
 
 void TF_EntryGrid5::ConnectTitleClicks(TcxGridDBTableView* view)
 {
+    titlesOnlySort(view);
     ui::connectGuarded(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this, view](int column) { CliqueTituloCxGrid(view, column); });
 }

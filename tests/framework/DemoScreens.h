@@ -128,6 +128,7 @@ public:
                 B_Altera->click();
         });
         SetCaption(QStringLiteral("Situações de teste"));
+        cxGrid1DBTableView1->setAccessibleName(Caption());
     }
 
     void FormCreate() override

@@ -14,6 +14,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Readable failure output.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& lines, std::ostream* os)
+{
+    *os << "[\n  " << lines.join(QStringLiteral("\n  ")).toStdString() << "\n]";
+}
+
 class FrameworkFixture : public ::testing::Test
 {
 public:
