@@ -4,11 +4,38 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
 namespace oracle::functions {
+
+namespace {
+
+// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
+// 'ß' stays 'ß'.
+template <typename Map> QString MapCaseText(const QString& text, Map map)
+{
+    QList<uint> chars = text.toUcs4();
+    for (uint& c : chars)
+        c = map(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+}
+
+} // namespace
+
+QString UpperText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toUpper(c); });
+}
+
+QString LowerText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toLower(c); });
+}
 
 namespace {
 
@@ -48,11 +75,46 @@ QString Text(sqlite3_value* v)
 
 std::optional<double> ParseNumber(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
+    return NumberFromText(text);
+}
+
+// Rounds half away from zero at `scale` decimal places (negative: left of the point), working
+// on the shortest decimal text of the value so that 1.00005 rounds as written.
+double RoundToScale(double value, int scale)
+{
+    if (!std::isfinite(value) || scale > 300 || scale < -300)
+        return value;
+    const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(u'.');
+    QString digits = point < 0 ? text : text.left(point) + text.mid(point + 1);
+    qsizetype intDigits = point < 0 ? text.size() : point;
+    // Keep `intDigits + scale` digits and look at the next one.
+    qsizetype keep = intDigits + scale;
+    if (keep < 0)
+        return 0.0;
+    if (keep >= digits.size())
+        return value;
+    const bool up = digits[keep] >= u'5';
+    digits.truncate(keep);
+    if (up) {
+        qsizetype k = keep - 1;
+        while (k >= 0 && digits[k] == u'9')
+            digits[k--] = u'0';
+        if (k >= 0) {
+            digits[k] = QChar(digits[k].unicode() + 1);
+        } else {
+            digits.prepend(u'1');
+            ++intDigits;
+        }
+    }
+    QString out;
+    if (intDigits > digits.size())
+        out = digits + QString(intDigits - digits.size(), u'0');
+    else
+        out = (intDigits == 0 ? QStringLiteral("0") : digits.left(intDigits)) + u'.' +
+              digits.mid(intDigits);
+    const double magnitude = out.toDouble();
+    return value < 0 ? -magnitude : magnitude;
 }
 
 void ResultText(sqlite3_context* ctx, const QString& text)
@@ -150,30 +212,61 @@ bool SameValue(sqlite3_value* a, sqlite3_value* b)
 }
 
 // --- text functions --------------------------------------------------------------------------
+// Oracle counts characters, not UTF-16 units: the functions below work on code points.
+
+using Chars = QList<uint>;
+
+Chars CharsOf(sqlite3_value* v)
+{
+    return Text(v).toUcs4();
+}
+
+QString TextOf(const Chars& chars, qsizetype from = 0, qsizetype count = -1)
+{
+    if (from >= chars.size())
+        return {};
+    if (count < 0 || from + count > chars.size())
+        count = chars.size() - from;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + from), count);
+}
+
+// The longest text of SQL (VARCHAR2), in characters; longer results are cut as Oracle does.
+constexpr qsizetype kMaxText = 4000;
+
+// A whole number of an argument (truncated), clamped to what a length or position can be;
+// false (with the error set) when it is not a number.
+bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
+{
+    double d = 0;
+    if (!Number(ctx, v, d))
+        return false;
+    constexpr double limit = 1e15;
+    out = std::isnan(d) ? 0 : static_cast<qint64>(std::trunc(std::clamp(d, -limit, limit)));
+    return true;
+}
 
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toUpper());
+    ResultText(ctx, UpperText(Text(argv[0])));
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toLower());
+    ResultText(ctx, LowerText(Text(argv[0])));
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    QString s = Text(argv[0]).toLower();
+    Chars chars = CharsOf(argv[0]);
     bool start = true;
-    for (QChar& c : s) {
-        if (c.isLetterOrNumber()) {
-            if (start)
-                c = c.toUpper();
+    for (uint& c : chars) {
+        if (QChar::isLetterOrNumber(c)) {
+            c = start ? QChar::toUpper(c) : QChar::toLower(c);
             start = false;
         } else {
             start = true;
         }
     }
-    ResultText(ctx, s);
+    ResultText(ctx, TextOf(chars));
 }
 
 void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
@@ -182,25 +275,29 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
         sqlite3_result_null(ctx);
         return;
     }
-    double width = 0;
-    if (!Number(ctx, argv[1], width))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[1], n))
         return;
-    const qsizetype n = static_cast<qsizetype>(std::trunc(width));
+    n = std::min<qint64>(n, kMaxText);
     if (n <= 0) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.size() >= n) {
-        ResultText(ctx, s.left(n));
+        ResultText(ctx, TextOf(s, 0, n));
         return;
     }
-    const QString pad = argc > 2 ? Text(argv[2]) : QStringLiteral(" ");
-    QString fill;
+    const Chars pad = argc > 2 ? CharsOf(argv[2]) : Chars{uint(' ')};
+    if (pad.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Chars fill;
+    fill.reserve(n - s.size());
     while (fill.size() < n - s.size())
-        fill += pad;
-    fill.truncate(n - s.size());
-    ResultText(ctx, left ? fill + s : s + fill);
+        fill.append(pad[fill.size() % pad.size()]);
+    ResultText(ctx, left ? TextOf(fill + s) : TextOf(s + fill));
 }
 
 void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -218,30 +315,37 @@ void Substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 0, l = 0;
-    if (!Number(ctx, argv[1], p) || (argc > 2 && !Number(ctx, argv[2], l)))
+    qint64 start = 0, len = 0;
+    if (!WholeNumber(ctx, argv[1], start) || (argc > 2 && !WholeNumber(ctx, argv[2], len)))
         return;
-    const QString s = Text(argv[0]);
-    const qsizetype size = s.size();
-    qsizetype start = static_cast<qsizetype>(std::trunc(p));
+    const Chars s = CharsOf(argv[0]);
+    const qint64 size = s.size();
     if (start == 0)
         start = 1;
     if (start < 0)
         start = size + start + 1;
-    if (start < 1 || start > size) {
+    if (start < 1 || start > size || (argc > 2 && len < 1)) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (argc > 2) {
-        const qsizetype len = static_cast<qsizetype>(std::trunc(l));
-        if (len < 1) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        ResultText(ctx, s.mid(start - 1, len));
-    } else {
-        ResultText(ctx, s.mid(start - 1));
+    ResultText(ctx, TextOf(s, start - 1, argc > 2 ? std::min(len, size) : -1));
+}
+
+// Position (from 0) of `sub` in `s` at or after `from`, or before-or-at it going back; -1 when
+// absent.
+qsizetype FindChars(const Chars& s, const Chars& sub, qsizetype from, bool backward)
+{
+    const qsizetype last = s.size() - sub.size();
+    if (backward) {
+        for (qsizetype k = std::min(from, last); k >= 0; --k)
+            if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+                return k;
+        return -1;
     }
+    for (qsizetype k = std::max<qsizetype>(from, 0); k <= last; ++k)
+        if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+            return k;
+    return -1;
 }
 
 void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -250,36 +354,31 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 1, o = 1;
-    if ((argc > 2 && !Number(ctx, argv[2], p)) || (argc > 3 && !Number(ctx, argv[3], o)))
+    qint64 pos = 1, occurrence = 1;
+    if ((argc > 2 && !WholeNumber(ctx, argv[2], pos)) ||
+        (argc > 3 && !WholeNumber(ctx, argv[3], occurrence)))
         return;
-    const QString s = Text(argv[0]);
-    const QString sub = Text(argv[1]);
-    const qsizetype pos = static_cast<qsizetype>(std::trunc(p));
-    const qsizetype occurrence = static_cast<qsizetype>(std::trunc(o));
     if (occurrence < 1) {
         ResultError(ctx,
                     QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
         return;
     }
-    if (pos == 0) {
+    const Chars s = CharsOf(argv[0]);
+    const Chars sub = CharsOf(argv[1]);
+    if (pos == 0 || std::llabs(pos) > s.size()) {
         sqlite3_result_int(ctx, 0);
         return;
     }
+    const bool backward = pos < 0;
+    qsizetype from = backward ? s.size() + pos : pos - 1;
     qsizetype found = -1;
-    qsizetype count = 0;
-    if (pos > 0) {
-        qsizetype from = pos - 1;
-        while ((found = s.indexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found + 1;
-    } else {
-        qsizetype from = s.size() + pos;
-        while (from >= 0 && (found = s.lastIndexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found - 1;
-        if (from < 0 && count < occurrence)
-            found = -1;
+    for (qint64 count = 0; count < occurrence; ++count) {
+        found = FindChars(s, sub, from, backward);
+        if (found < 0)
+            break;
+        from = backward ? found - 1 : found + 1;
     }
-    sqlite3_result_int64(ctx, found < 0 || count < occurrence ? 0 : found + 1);
+    sqlite3_result_int64(ctx, found + 1);
 }
 
 void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -291,7 +390,7 @@ void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
         sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
     else
-        sqlite3_result_int64(ctx, Text(argv[0]).size());
+        sqlite3_result_int64(ctx, CharsOf(argv[0]).size());
 }
 
 void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -312,8 +411,8 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
-    const QString set = argc > 1 ? Text(argv[1]) : QStringLiteral(" ");
+    const Chars s = CharsOf(argv[0]);
+    const Chars set = argc > 1 ? CharsOf(argv[1]) : Chars{uint(' ')};
     qsizetype b = 0, e = s.size();
     if (left)
         while (b < e && set.contains(s[b]))
@@ -321,7 +420,7 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
     if (right)
         while (e > b && set.contains(s[e - 1]))
             --e;
-    ResultText(ctx, s.mid(b, e - b));
+    ResultText(ctx, TextOf(s, b, e - b));
 }
 
 void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -339,25 +438,29 @@ void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Chr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double n = 0;
     if (IsNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (!Number(ctx, argv[0], n))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
+    if (n < 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) {
+        ResultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(n));
+        return;
+    }
     const char32_t code = static_cast<char32_t>(n);
     ResultText(ctx, QString::fromUcs4(&code, 1));
 }
 
 void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int64(ctx, s.toUcs4().front());
+    sqlite3_result_int64(ctx, s.front());
 }
 
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -519,13 +622,104 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultNumber(ctx, *d);
 }
 
+// The rewritten '/': the divisor, refused when zero.
+void Divisor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double d = 0;
+    if (!Number(ctx, argv[0], d))
+        return;
+    if (d == 0) {
+        sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+        return;
+    }
+    if (IsNumeric(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        ResultNumber(ctx, d);
+}
+
+// A text operand of arithmetic or of a comparison with a number, converted as Oracle does.
+void ImplicitNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (IsNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (Number(ctx, argv[0], d))
+        ResultNumber(ctx, d);
+}
+
+// A value written into a NUMBER(precision, scale) column: ORA_NUMBER_COLUMN(value, precision,
+// scale, plsql). Rounded to the scale; more integer digits than the column holds fail with
+// ORA-01438; text that is no number fails with ORA-01722 (ORA-06502 in a PL/SQL call).
+void NumberColumn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (IsNumeric(argv[0])) {
+        d = sqlite3_value_double(argv[0]);
+    } else if (const auto parsed = ParseNumber(Text(argv[0]))) {
+        d = *parsed;
+    } else {
+        sqlite3_result_error(ctx,
+                             sqlite3_value_int(argv[3])
+                                 ? "ORA-06502: PL/SQL: numeric or value error: character to "
+                                   "number conversion error"
+                                 : kInvalidNumber,
+                             -1);
+        return;
+    }
+    const int precision = sqlite3_value_int(argv[1]);
+    const int scale = sqlite3_value_int(argv[2]);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        if (type == SQLITE_INTEGER)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            ResultNumber(ctx, d);
+        return;
+    }
+    const double rounded = RoundToScale(d, scale);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= std::pow(10.0, precision - scale)) {
+        sqlite3_result_error(ctx,
+                             "ORA-01438: value larger than specified precision allowed for "
+                             "this column",
+                             -1);
+        return;
+    }
+    ResultNumber(ctx, rounded);
+}
+
 // --- dates ------------------------------------------------------------------------------------
 
 // The server's clock: the local clock moved by the offset the database keeps in
 // ORA_SERVER_CLOCK, when it keeps one (a server whose clock differs from this computer's).
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local = QDateTime::currentDateTime();
+    QDateTime now = date::Calendar(local.date(), local.time());
     sqlite3_stmt* offset = nullptr;
     if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
                            "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK", -1, &offset,
@@ -533,8 +727,8 @@ void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
         sqlite3_step(offset) == SQLITE_ROW)
         now = now.addSecs(sqlite3_column_int64(offset, 0));
     sqlite3_finalize(offset);
-    ResultDate(ctx, QDateTime(now.date(),
-                              QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    ResultDate(ctx, date::Calendar(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                     now.time().second())));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -633,7 +827,7 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
-    ResultDate(ctx, QDateTime(d, dt.time()));
+    ResultDate(ctx, date::Calendar(d, dt.time()));
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -671,7 +865,7 @@ void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!DateArg(ctx, argv[0], dt))
         return;
     const QDate d = dt.date();
-    ResultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
+    ResultDate(ctx, date::Calendar(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
 }
 
 void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -742,6 +936,20 @@ struct Definition
 };
 
 } // namespace
+
+std::optional<double> NumberFromText(const QString& text)
+{
+    // Sign, digits with an optional point, optional exponent: no 'inf', 'nan' or hex.
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
 
 QString NumberText(double value)
 {
@@ -918,6 +1126,9 @@ void Register(sqlite3* db)
         {"SQRT", 1, Sqrt, true},
         {"POWER", 2, Power, true},
         {"MOD", 2, Mod, true},
+        {"ORA_DIVISOR", 1, Divisor, true},
+        {"ORA_NUM", 1, ImplicitNumber, true},
+        {"ORA_NUMBER_COLUMN", 4, NumberColumn, true},
         {"TO_NUMBER", 1, ToNumber, true},
         {"TO_NUMBER", 2, ToNumber, true},
         {"SYSDATE", 0, SysDate, false},

@@ -1,5 +1,6 @@
 #include "Translator.h"
 
+#include "Functions.h"
 #include "OracleDate.h"
 #include "platform/core/Exception.h"
 
@@ -240,6 +241,46 @@ int TermEndForward(const Items& items, int k)
     }
 }
 
+// Replaces items [b, e) by FUNCTION(items); returns the change in the number of items.
+int WrapInCall(Items& items, int b, int e, const char* function)
+{
+    const int pos = items[b].pos;
+    const int end = items[e - 1].end;
+    Item call = MakeGroup(Items(items.begin() + b, items.begin() + e), pos, end);
+    items.erase(items.begin() + b, items.begin() + e);
+    items.insert(items.begin() + b, {MakeWord(QLatin1String(function), pos, end), std::move(call)});
+    return 2 - (e - b);
+}
+
+bool IsAdditive(const Item& it)
+{
+    return it.IsOp("+") || it.IsOp("-") || it.IsOp("||");
+}
+
+// Start of the operand (an additive chain) that ends with the item at j.
+int OperandStartBackward(const Items& items, int j)
+{
+    int s = TermStartBackward(items, j);
+    while (s - 2 >= 0 && IsAdditive(items[s - 1]) && EndsOperand(items[s - 2]))
+        s = TermStartBackward(items, s - 2);
+    return s;
+}
+
+// End (exclusive) of the operand (an additive chain) that starts at k.
+int OperandEndForward(const Items& items, int k)
+{
+    int e = TermEndForward(items, k);
+    while (e < int(items.size()) && IsAdditive(items[e]))
+        e = TermEndForward(items, e + 1);
+    return e;
+}
+
+bool IsComparison(const Item& it)
+{
+    return it.IsOp("=") || it.IsOp("<>") || it.IsOp("!=") || it.IsOp("^=") || it.IsOp("<") ||
+           it.IsOp(">") || it.IsOp("<=") || it.IsOp(">=");
+}
+
 // --- the outer join marker ---------------------------------------------------------------
 
 // Removes the (+) markers of a condition; returns the qualifiers of the marked columns.
@@ -344,13 +385,25 @@ const QSet<QString>& TextFunctions()
 
 const QSet<QString>& NumberFunctions()
 {
-    static const QSet<QString> s = {
-        QStringLiteral("COUNT"),        QStringLiteral("SUM"),   QStringLiteral("AVG"),
-        QStringLiteral("LENGTH"),       QStringLiteral("INSTR"), QStringLiteral("TO_NUMBER"),
-        QStringLiteral("MOD"),          QStringLiteral("ABS"),   QStringLiteral("SIGN"),
-        QStringLiteral("FLOOR"),        QStringLiteral("CEIL"),  QStringLiteral("POWER"),
-        QStringLiteral("SQRT"),         QStringLiteral("ASCII"), QStringLiteral("MONTHS_BETWEEN"),
-        QStringLiteral("ORA_DATE_DIFF")};
+    static const QSet<QString> s = {QStringLiteral("COUNT"),
+                                    QStringLiteral("SUM"),
+                                    QStringLiteral("AVG"),
+                                    QStringLiteral("LENGTH"),
+                                    QStringLiteral("INSTR"),
+                                    QStringLiteral("TO_NUMBER"),
+                                    QStringLiteral("MOD"),
+                                    QStringLiteral("ABS"),
+                                    QStringLiteral("SIGN"),
+                                    QStringLiteral("FLOOR"),
+                                    QStringLiteral("CEIL"),
+                                    QStringLiteral("POWER"),
+                                    QStringLiteral("SQRT"),
+                                    QStringLiteral("ASCII"),
+                                    QStringLiteral("MONTHS_BETWEEN"),
+                                    QStringLiteral("ORA_DATE_DIFF"),
+                                    QStringLiteral("ORA_NUM"),
+                                    QStringLiteral("ORA_DIVISOR"),
+                                    QStringLiteral("ORA_NUMBER_COLUMN")};
     return s;
 }
 
@@ -469,8 +522,10 @@ Statement Translator::TranslateSql(Items items, bool query)
     CheckSupported(items);
     Statement st;
     const std::shared_ptr<BlockInfo> info = ProcessLevel(items, true);
-    if (!query)
+    if (!query) {
         FixDml(items);
+        EnforceNumberColumns(items, false);
+    }
     if (HasMarker(items))
         Unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
                                    "comma join"));
@@ -544,7 +599,8 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         }
     }
     MapNames(items);
-    // Oracle divides exactly (7 / 2 is 3.5); the engine would divide integers as integers.
+    // Oracle divides exactly (7 / 2 is 3.5) and refuses a zero divisor; the engine would divide
+    // integers as integers and give null for zero.
     for (int i = 1; i < int(items.size()); ++i) {
         if (items[i].IsOp("/") && !items[i].verbatim && EndsOperand(items[i - 1])) {
             const int pos = items[i].pos;
@@ -552,6 +608,13 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
                          {MakeTok(Tok::Op, QStringLiteral("*"), pos, pos),
                           MakeTok(Tok::Number, QStringLiteral("1.0"), pos, pos)});
             i += 2;
+            const int b = i + 1;
+            int e = b;
+            while (e < int(items.size()) && (items[e].IsOp("+") || items[e].IsOp("-")))
+                ++e;
+            e = PrimaryEndForward(items, e);
+            if (e > b)
+                WrapInCall(items, b, e, "ORA_DIVISOR");
         }
     }
     std::shared_ptr<BlockInfo> firstInfo;
@@ -563,6 +626,7 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         const int from = FindWord(items, b->first, end, "FROM");
         const auto sources = from < 0 ? std::vector<Source>{}
                                       : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+        CoerceOperands(items, b->first, end, sources);
         RewriteArithmetic(items, b->first, end, sources);
         if (b == blocks.rend() - 1)
             firstInfo = info;
@@ -574,6 +638,7 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         const int k = IsAt(items, 1, "FROM") ? 2 : 1;
         target = Sources(items, k, std::min(k + 3, head));
     }
+    CoerceOperands(items, 0, head, target);
     RewriteArithmetic(items, 0, head, target);
     OrderNullsAsOracle(items);
     if (!topLevel && !IsQuery(items))
@@ -1329,6 +1394,10 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
                 op == QLatin1String("-")) {
                 acc = Call("ORA_DATE_DIFF", {&acc, &term});
                 accType = ColumnType::Number;
+            } else if (accType == ColumnType::DateTime && termType == ColumnType::DateTime) {
+                Fail(QStringLiteral("ORA-00975: date + date not allowed"));
+            } else if (termType == ColumnType::DateTime && op == QLatin1String("-")) {
+                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
             } else if (accType == ColumnType::DateTime) {
                 if (op == QLatin1String("-"))
                     term = Items{MakeTok(Tok::Op, QStringLiteral("-")), MakeGroup(std::move(term))};
@@ -1352,7 +1421,268 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         items.erase(items.begin() + s, items.begin() + k);
         items.insert(items.begin() + s, acc.begin(), acc.end());
         end += int(acc.size()) - (k - s);
-        i = s;
+        i = s + int(acc.size()) - 1;
+    }
+}
+
+// --- implicit conversion to NUMBER ----------------------------------------------------------
+
+// Items [b, e) are an operand that Oracle converts to a number: a text literal is converted now
+// (ORA-01722 when it is none), a parameter or a text expression when the statement runs.
+// Returns the change in the number of items.
+int Translator::CoerceToNumber(Items& items, int b, int e)
+{
+    if (e - b == 1 && items[b].kind == Tok::String && !items[b].verbatim) {
+        Item& literal = items[b];
+        if (literal.text.isEmpty())
+            return 0; // null
+        const auto number = functions::NumberFromText(literal.text);
+        if (!number)
+            Fail(QStringLiteral("ORA-01722: invalid number"));
+        literal.kind = Tok::Number;
+        literal.text = functions::NumberText(*number);
+        if (literal.text.startsWith(u'.') || literal.text.startsWith(QLatin1String("-.")))
+            literal.text.insert(literal.text.indexOf(u'.'), u'0');
+        return 0;
+    }
+    if (e - b == 1 && items[b].kind == Tok::Param && !items[b].verbatim)
+        return WrapInCall(items, b, e, "ORA_NUM");
+    return 0;
+}
+
+void Translator::CoerceOperands(Items& items, int begin, int& end,
+                                const std::vector<Source>& sources)
+{
+    auto typeOf = [&](int b, int e) {
+        return b < e ? InferType(Items(items.begin() + b, items.begin() + e), sources)
+                     : std::optional<ColumnType>();
+    };
+    for (int i = begin; i < end; ++i) {
+        Item& it = items[i];
+        if (it.verbatim)
+            continue;
+        if (it.kind == Tok::Group) {
+            if (!IsQuery(it.sub)) {
+                int subEnd = int(it.sub.size());
+                CoerceOperands(it.sub, 0, subEnd, sources);
+            }
+            continue;
+        }
+        const bool binary = i > begin && EndsOperand(items[i - 1]);
+        if (IsComparison(it) && binary && i + 1 < end) {
+            const int ls = std::max(begin, OperandStartBackward(items, i - 1));
+            const int re = std::min(end, OperandEndForward(items, i + 1));
+            if (typeOf(ls, i) == ColumnType::Number) {
+                end += CoerceToNumber(items, i + 1, re);
+            } else if (typeOf(i + 1, re) == ColumnType::Number) {
+                const int delta = CoerceToNumber(items, ls, i);
+                end += delta;
+                i += delta;
+            }
+            continue;
+        }
+        if ((it.IsWord("IN") || it.IsWord("BETWEEN")) && i > begin) {
+            const int j = items[i - 1].IsWord("NOT") ? i - 2 : i - 1;
+            if (j < begin || !EndsOperand(items[j]) ||
+                typeOf(std::max(begin, OperandStartBackward(items, j)), j + 1) !=
+                    ColumnType::Number)
+                continue;
+            if (it.IsWord("IN")) {
+                if (i + 1 < end && items[i + 1].kind == Tok::Group && !IsQuery(items[i + 1].sub)) {
+                    Items& list = items[i + 1].sub;
+                    for (int k = 0; k < int(list.size()); ++k) {
+                        const int e = k + 1;
+                        if ((k == 0 || list[k - 1].kind == Tok::Comma) &&
+                            (e == int(list.size()) || list[e].kind == Tok::Comma))
+                            k += CoerceToNumber(list, k, e);
+                    }
+                }
+            } else {
+                const int low = std::min(end, OperandEndForward(items, i + 1));
+                if (low < end && items[low].IsWord("AND")) {
+                    const int high = std::min(end, OperandEndForward(items, low + 1));
+                    end += CoerceToNumber(items, low + 1, high);
+                }
+                end += CoerceToNumber(items, i + 1, low);
+            }
+            continue;
+        }
+        const bool arithmetic = it.IsOp("+") || it.IsOp("-") || it.IsOp("*") || it.IsOp("/");
+        if (!arithmetic || !binary || i + 1 >= end)
+            continue;
+        // The operands next to the operator: primaries, the right one with its signs.
+        const bool multiplicative = it.IsOp("*") || it.IsOp("/");
+        int rb = i + 1;
+        while (rb < end && (items[rb].IsOp("+") || items[rb].IsOp("-")))
+            ++rb;
+        const int re = std::min(end, PrimaryEndForward(items, rb));
+        if (re > rb) {
+            const auto type = typeOf(rb, re);
+            if (multiplicative && type == ColumnType::DateTime)
+                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got "
+                                    "DATE"));
+            end += type == ColumnType::Text && !(re - rb == 1 && items[rb].kind == Tok::String)
+                       ? WrapInCall(items, rb, re, "ORA_NUM")
+                       : CoerceToNumber(items, rb, re);
+        }
+        const int lb = std::max(begin, PrimaryStartBackward(items, i - 1));
+        const auto type = typeOf(lb, i);
+        if (multiplicative && type == ColumnType::DateTime)
+            Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+        const int delta =
+            type == ColumnType::Text && !(i - lb == 1 && items[lb].kind == Tok::String)
+                ? WrapInCall(items, lb, i, "ORA_NUM")
+                : CoerceToNumber(items, lb, i);
+        end += delta;
+        i += delta;
+    }
+}
+
+// --- NUMBER(p, s) columns -------------------------------------------------------------------
+
+namespace {
+
+struct NumberColumnSpec
+{
+    std::optional<int> precision; // none: any number
+    int scale = 0;
+};
+
+std::optional<NumberColumnSpec> NumberSpecOf(const QString& declared)
+{
+    if (TypeOfDeclared(declared) != ColumnType::Number)
+        return std::nullopt;
+    static const QRegularExpression sized(
+        QStringLiteral(
+            R"(^\s*(?:NUMBER|NUMERIC|DECIMAL|DEC)\s*\(\s*(\d+|\*)\s*(?:,\s*(-?\d+)\s*)?\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression integer(QStringLiteral(R"(^\s*(?:INTEGER|INT|SMALLINT)\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    NumberColumnSpec spec;
+    if (const auto m = sized.match(declared); m.hasMatch()) {
+        spec.precision = m.captured(1) == QLatin1String("*") ? 38 : m.captured(1).toInt();
+        spec.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    } else if (integer.match(declared).hasMatch()) {
+        spec.precision = 38;
+    }
+    return spec;
+}
+
+// Name of the table written by INSERT / UPDATE, starting at k; k moves past it and its alias.
+QString WrittenTable(const Items& items, int& k)
+{
+    QString name;
+    const int n = int(items.size());
+    while (k < n && IsNamePart(items[k])) {
+        name += items[k].kind == Tok::QuotedIdent ? PartName(items[k]) : items[k].text;
+        if (k + 2 < n && items[k + 1].kind == Tok::Dot) {
+            name += u'.';
+            k += 2;
+        } else {
+            ++k;
+            break;
+        }
+    }
+    if (k < n && items[k].IsWord("AS"))
+        ++k;
+    if (k < n && (items[k].kind == Tok::QuotedIdent ||
+                  (items[k].kind == Tok::Ident && !Reserved().contains(items[k].text.toUpper()))))
+        ++k;
+    return name;
+}
+
+Items NumberColumnCall(Items value, const NumberColumnSpec& spec, bool plsql)
+{
+    const int pos = value.front().pos;
+    const int end = value.back().end;
+    auto number = [&](int n) { return MakeTok(Tok::Number, QString::number(n), pos, end); };
+    auto comma = [&] { return MakeTok(Tok::Comma, QStringLiteral(","), pos, end); };
+    value.push_back(comma());
+    value.push_back(spec.precision ? number(*spec.precision)
+                                   : MakeWord(QStringLiteral("NULL"), pos, end));
+    value.push_back(comma());
+    value.push_back(number(spec.scale));
+    value.push_back(comma());
+    value.push_back(number(plsql ? 1 : 0));
+    return Items{MakeWord(QStringLiteral("ORA_NUMBER_COLUMN"), pos, end),
+                 MakeGroup(std::move(value), pos, end)};
+}
+
+} // namespace
+
+// Values written into NUMBER columns are converted, rounded to the column's scale and checked
+// against its precision, as Oracle stores them.
+void Translator::EnforceNumberColumns(Items& items, bool plsql)
+{
+    if (items.empty())
+        return;
+    const bool insert = items[0].IsWord("INSERT");
+    if (!insert && !items[0].IsWord("UPDATE"))
+        return;
+    int k = insert ? FindWord(items, 1, int(items.size()), "INTO") + 1 : 1;
+    if (k <= 0)
+        return;
+    const QString table = WrittenTable(items, k);
+    if (table.isEmpty())
+        return;
+    const auto shape = m_cat.Table(table);
+    if (!shape.exists)
+        return;
+    auto specOf = [&](const QString& column) -> std::optional<NumberColumnSpec> {
+        const qsizetype c = shape.names.indexOf(column.toUpper());
+        return c < 0 || c >= shape.declared.size() ? std::nullopt : NumberSpecOf(shape.declared[c]);
+    };
+    if (insert) {
+        QStringList columns;
+        if (k < int(items.size()) && items[k].kind == Tok::Group && !IsQuery(items[k].sub)) {
+            for (const Items& c : SplitArgs(items[k].sub))
+                columns << (c.empty() ? QString() : PartName(c.back()));
+            ++k;
+        } else {
+            columns = shape.names;
+        }
+        if (k + 1 >= int(items.size()) || !items[k].IsWord("VALUES") ||
+            items[k + 1].kind != Tok::Group)
+            return;
+        std::vector<Items> values = SplitArgs(items[k + 1].sub);
+        Items rebuilt;
+        for (int v = 0; v < int(values.size()); ++v) {
+            if (v > 0)
+                rebuilt.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+            const auto spec = v < columns.size() ? specOf(columns[v]) : std::nullopt;
+            const Items value =
+                spec && !values[v].empty() ? NumberColumnCall(values[v], *spec, plsql) : values[v];
+            rebuilt.insert(rebuilt.end(), value.begin(), value.end());
+        }
+        items[k + 1].sub = std::move(rebuilt);
+        return;
+    }
+    const int set = FindWord(items, k, int(items.size()), "SET");
+    if (set < 0)
+        return;
+    int where = FindWord(items, set, int(items.size()), "WHERE");
+    if (where < 0)
+        where = int(items.size());
+    int start = set + 1;
+    for (int i = start; i <= where; ++i) {
+        if (i < where && items[i].kind != Tok::Comma)
+            continue;
+        // start .. i: [Q.]COLUMN = value
+        int eq = start;
+        while (eq < i && !items[eq].IsOp("="))
+            ++eq;
+        if (eq > start && eq + 1 < i && IsNamePart(items[eq - 1])) {
+            if (const auto spec = specOf(PartName(items[eq - 1]))) {
+                const Items call = NumberColumnCall(
+                    Items(items.begin() + eq + 1, items.begin() + i), *spec, plsql);
+                items.erase(items.begin() + eq + 1, items.begin() + i);
+                items.insert(items.begin() + eq + 1, call.begin(), call.end());
+                const int delta = int(call.size()) - (i - eq - 1);
+                i += delta;
+                where += delta;
+            }
+        }
+        start = i + 1;
     }
 }
 
@@ -1573,6 +1903,7 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     for (const Items& statement : m_cat.BodyStatements(*proc)) {
         Items body = statement;
         Substitute(body, args, maxIndex, outOfRange);
+        EnforceNumberColumns(body, true);
         Statement st;
         st.sql = Render(body, &st.params);
         statements.append(st);

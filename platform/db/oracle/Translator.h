@@ -44,6 +44,8 @@ public:
         bool exists = false;
         QStringList names; // upper case
         QList<std::optional<ColumnType>> types;
+        QStringList declared; // declared type as written ("NUMBER(9,4)"), empty when none
+        QList<bool> notNull;  // declared NOT NULL (or an INTEGER PRIMARY KEY)
     };
     // Columns of an engine table ("T" or "temp.T"), read once.
     TableShape Table(const QString& engineName) const;
@@ -94,6 +96,9 @@ private:
     std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
     void RewriteOuterJoin(Items& items, int begin, int& end);
     void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    void CoerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    int CoerceToNumber(Items& items, int b, int e);
+    void EnforceNumberColumns(Items& items, bool plsql);
     std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
     std::optional<ColumnType> RoutineType(const CatalogObject& object);
     void OrderNullsAsOracle(Items& items);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace lookup {
+
+// Glyphs of the lookup dialogs that the toolkit lacks: a tick for OK, a magnifier for the search.
+QPixmap okGlyph(bool enabled = true, int size = 16);
+QPixmap searchGlyph(bool enabled = true, int size = 16);
+
+} // namespace lookup
