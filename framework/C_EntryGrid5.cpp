@@ -1,6 +1,8 @@
 #include "framework/C_EntryGrid5.h"
 
 #include "framework/Clausulas.h"
+#include "framework/U_Listagem5.h"
+#include "lookup/TF_FiltroGlobal2.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -137,21 +140,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     m_criterio = std::make_unique<TQuery>();
     Q_Criterio_Filtro2 = m_criterio.get();
     Q_Criterio_Filtro2->Name = QStringLiteral("Q_Criterio_Filtro2");
-    Q_Criterio_Filtro2->DatabaseName = QStringLiteral("Data_base");
-    Q_Criterio_Filtro2->CachedUpdates = true;
-    Q_Criterio_Filtro2->SQL().SetText(QStringLiteral("select  rpad(' ',2) conector, \n"
-                                                     "           rpad(' ',30) campo,\n"
-                                                     "           rpad(' ',15) operador,\n"
-                                                     "           rpad(' ',40) valor1,\n"
-                                                     "           rpad(' ',40) valor2\n"
-                                                     "    from dual\n"
-                                                     "where 1 = 0"));
     m_updCriterio = std::make_unique<TUpdateSQL>();
     Upd_Criterio = m_updCriterio.get();
-    Upd_Criterio->ModifySQL.Add(QStringLiteral("/* inserido para permitir alterar */"));
-    Upd_Criterio->InsertSQL.Add(QStringLiteral("/* inserido para permitir inserir */"));
-    Upd_Criterio->DeleteSQL.Add(QStringLiteral("/* inserido para permitir excluir */"));
-    Q_Criterio_Filtro2->UpdateObject = Upd_Criterio;
+    TF_FiltroGlobal2::SetupCriteria(*Q_Criterio_Filtro2, *Upd_Criterio);
 
     ui::connectGuarded(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
     ui::connectGuarded(B_Altera, &QAbstractButton::clicked, this, [this] { B_AlteraClick(); });
@@ -300,14 +291,38 @@ void TF_EntryGrid5::B_LocalizaClick()
         focused->clearFocus();
 }
 
+// The filter dialog starts from the remembered criteria and gives them back only when the filter
+// was applied; it is freed whatever happens inside it.
 void TF_EntryGrid5::B_FiltroClick()
 {
-    // Builds on the criteria filter dialog once it is part of the module.
+    auto dialog = std::make_unique<TF_FiltroGlobal2>(this);
+    m_filtroGlobal2 = dialog.get();
+    auto forget = qScopeGuard([this] { m_filtroGlobal2 = nullptr; });
+    if (!Q_Criterio_Filtro2->Active())
+        Q_Criterio_Filtro2->Open();
+    TF_FiltroGlobal2::CopiaCriterios(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
+    dialog->Filtro(*MainTable);
+    if (dialog->OK)
+        TF_FiltroGlobal2::CopiaCriterios(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
 }
 
+// The listing of the first grid set, titled "Listagem " and the caption, in a print preview; the
+// report lives for this print only.
 void TF_EntryGrid5::B_PrintClick()
 {
-    // Builds on the grid listing once it is part of the module.
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    auto listing = std::make_unique<TF_Listagem5>();
+    F_Listagem5 = listing.get();
+    auto forget = qScopeGuard([] { F_Listagem5 = nullptr; });
+    if (Grid)
+        listing->CriaRelatorio(Grid);
+    else if (cxGridTV)
+        listing->CriaRelatorio(cxGridTV);
+    else
+        listing->CriaRelatorio(cxGridBandTV);
+    listing->QRLabel1->SetText(IDS_0() + Caption());
+    listing->Preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick()

@@ -3,11 +3,18 @@
 // as a person sees it.
 #include "FrameworkFixture.h"
 
+#include "../report/PdfProbe.h"
 #include "framework/Clausulas.h"
+#include "framework/U_Listagem5.h"
+#include "lookup/TF_FiltroGlobal2.h"
+#include "platform/report/Dialogs.h"
 #include "platform/ui/TLangDispatcher.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QDialog>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QToolBar>
 
 class EntryGridTest : public FrameworkFixture
@@ -332,4 +339,107 @@ TEST_F(EntryGridTest, BothScreensAsAPersonSeesThem)
         return mrCancel;
     });
     QTest::mouseClick(form.B_Altera, Qt::LeftButton);
+}
+
+// The filter sequence: criteria the person confirmed come back in the next filter; a cancelled
+// or refused filter keeps the earlier ones; closing the screen drops them.
+class FilterSequenceTest : public EntryGridTest
+{
+public:
+    // Runs the filter dialog from the list's button: the person finds `expected` criteria
+    // already there, adds `criterion` (CAMPO, OPERADOR, VALOR1) unless empty, and answers.
+    void Filter(const QStringList& criterion, int answer, int expected)
+    {
+        person.OnModal([=](TForm& form) {
+            auto& dialog = static_cast<TF_FiltroGlobal2&>(form);
+            EXPECT_EQ(dialog.Q_Criterio->RecordCount(), expected);
+            if (!criterion.isEmpty()) {
+                dialog.Q_Criterio->Append();
+                dialog.Q_Criterio->FieldByName(QStringLiteral("CAMPO")).SetAsString(criterion[0]);
+                dialog.Q_Criterio->FieldByName(QStringLiteral("OPERADOR"))
+                    .SetAsString(criterion[1]);
+                dialog.Q_Criterio->FieldByName(QStringLiteral("VALOR1")).SetAsString(criterion[2]);
+                dialog.Q_Criterio->Post();
+            }
+            QTest::mouseClick(answer == mrOk ? dialog.B_OK : dialog.B_Cancela, Qt::LeftButton);
+            return mrNone;
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        EXPECT_EQ(lista->F_FiltroGlobal2(), nullptr); // released
+    }
+};
+
+TEST_F(FilterSequenceTest, ConfirmedCriteriaAreRememberedUntilTheScreenCloses)
+{
+    auto& form = ShowList();
+    const int all = form.MainTable->RecordCount();
+    Filter({QStringLiteral("OPERACAO"), QStringLiteral("IGUAL"), QStringLiteral("E")}, mrOk, 0);
+    const QStringList entradas = Column(QStringLiteral("OPERACAO"));
+    ASSERT_FALSE(entradas.isEmpty());
+    EXPECT_LT(entradas.size(), all);
+    EXPECT_EQ(entradas.count(QStringLiteral("E")), entradas.size());
+    EXPECT_EQ(form.Q_Criterio_Filtro2->RecordCount(), 1);
+
+    // Cancelled: nothing changes, the criterion stays remembered.
+    Filter({QStringLiteral("DESCRICAO"), QStringLiteral("CONTENDO"), QStringLiteral("x")}, mrCancel,
+           1);
+    EXPECT_EQ(form.Q_Criterio_Filtro2->RecordCount(), 1);
+    EXPECT_EQ(Column(QStringLiteral("OPERACAO")), entradas);
+
+    // Refused (text for a number): one message, nothing changes.
+    Filter({QStringLiteral("ALIQ_PIS_CUMULATIVO"), QStringLiteral("MAIOR"), QStringLiteral("1;")},
+           mrOk, 1);
+    EXPECT_EQ(person.LastMessage().text, QStringLiteral("Erro no Critério de Seleção!"));
+    EXPECT_EQ(form.Q_Criterio_Filtro2->RecordCount(), 1);
+    EXPECT_EQ(Column(QStringLiteral("OPERACAO")), entradas);
+
+    // A sort keeps the filter; the filter keeps the sort.
+    ClickTitle(1);
+    EXPECT_EQ(Column(QStringLiteral("OPERACAO")),
+              QStringList(entradas.size(), QStringLiteral("E")));
+    Filter({QStringLiteral("OPERACAO"), QStringLiteral("DIFERENTE"), QStringLiteral("E")}, mrOk, 1);
+    EXPECT_TRUE(form.MainTable->IsEmpty()); // E and not E
+    EXPECT_EQ(form.MainTable->SQL().Lines().constLast(),
+              QStringLiteral("ORDER BY \"DESCRICAO\" ASC"));
+    EXPECT_EQ(ButtonStates(), (Buttons{true, false, false, false}));
+
+    form.Close();
+    form.show();
+    Filter({}, mrCancel, 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A listing of the list's grid, saved from the print preview as a PDF.
+TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
+{
+    auto& form = ShowList();
+    const QString dir = erp.dir->path();
+    const QString pdf = dir + QStringLiteral("/listagem.pdf");
+    report::SetSavePathChooser([&](QWidget*, const QString&) { return pdf; });
+    int previews = 0;
+    report::SetModalExec([&](QDialog& dialog) {
+        ++previews;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Visualização"));
+        EXPECT_NE(F_Listagem5, nullptr);
+        if (auto* save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf")))
+            save->trigger();
+        return int(QDialog::Rejected);
+    });
+    auto restore = qScopeGuard([] {
+        report::SetModalExec({});
+        report::SetSavePathChooser({});
+    });
+    QTest::mouseClick(form.B_Print, Qt::LeftButton);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(F_Listagem5, nullptr);
+    const QString text = pdfprobe::Text(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Listagem Situações de teste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Operação Tributável com Alíquota Básica")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Situação")));
+    EXPECT_TRUE(errors.isEmpty());
+
+    // Without a grid named for printing, nothing happens.
+    form.cxGridTV = nullptr;
+    QTest::mouseClick(form.B_Print, Qt::LeftButton);
+    EXPECT_EQ(previews, 1);
 }
