@@ -2,6 +2,7 @@
 
 #include "errors/TF_Erro.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
+#include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/core/Exception.h"
@@ -98,6 +99,7 @@ struct ModuleLifetime
                 QStringLiteral("The module needs the host's QApplication before it is loaded"));
         TdxUnitsLoader::Initialize();
         application = std::make_unique<TApplication>();
+        F_PesquisaGlobal = application->CreateForm<TF_PesquisaGlobal>();
         F_PesquisaGlobal2 = application->CreateForm<TF_PesquisaGlobal2>();
         F_PesquisaGlobal5 = application->CreateForm<TF_PesquisaGlobal5>();
         F_Erro = application->CreateForm<TF_Erro>();
@@ -191,6 +193,7 @@ MODULE_EXPORT int LibExit()
             reference = nullptr;
             delete object;
         };
+        destroy(F_PesquisaGlobal);
         destroy(F_PesquisaGlobal2);
         destroy(F_PesquisaGlobal5);
         destroy(F_Erro);
