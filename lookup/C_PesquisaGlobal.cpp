@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 
-#include "lookup/EnterOwner.h"
 #include "lookup/LookupGlyphs.h"
+#include "lookup/ViewHelpers.h"
 #include "lookup/WordSearch.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDataSource.h"

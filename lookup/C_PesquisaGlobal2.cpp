@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal2.h"
 
-#include "lookup/EnterOwner.h"
 #include "lookup/LookupGlyphs.h"
+#include "lookup/ViewHelpers.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TSpeedButton.h"

@@ -1,6 +1,6 @@
 #include "lookup/C_PesquisaGlobal5.h"
 
-#include "lookup/EnterOwner.h"
+#include "lookup/ViewHelpers.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Guard.h"

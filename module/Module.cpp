@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/Dialogs.h"
@@ -102,6 +103,7 @@ struct ModuleLifetime
         F_PesquisaGlobal = application->CreateForm<TF_PesquisaGlobal>();
         F_PesquisaGlobal2 = application->CreateForm<TF_PesquisaGlobal2>();
         F_PesquisaGlobal5 = application->CreateForm<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal5Report = application->CreateForm<TF_PesquisaGlobal5Report>();
         F_Erro = application->CreateForm<TF_Erro>();
         DataModule_Library = new TDataModule_Library();
         application->Adopt(DataModule_Library);
@@ -196,6 +198,7 @@ MODULE_EXPORT int LibExit()
         destroy(F_PesquisaGlobal);
         destroy(F_PesquisaGlobal2);
         destroy(F_PesquisaGlobal5);
+        destroy(F_PesquisaGlobal5Report);
         destroy(F_Erro);
         destroy(DataModule_Library);
         TdxUnitsLoader::Finalize();
