@@ -181,7 +181,25 @@ TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
     QCoreApplication::processEvents();
     QWidget* footer = grid.findChild<QWidget*>(QStringLiteral("Footer"));
     ASSERT_TRUE(footer && footer->isVisible());
-    EXPECT_FALSE(grid.grab().isNull()); // the footer paints under its column
+    // The footer paints the count under its column and nothing under the others.
+    const QImage image = footer->grab().toImage();
+    QHeaderView* header = grid.View()->horizontalHeader();
+    const auto inked = [&](int column) {
+        const int left = grid.View()
+                             ->viewport()
+                             ->mapTo(&grid, QPoint(header->sectionViewportPosition(column), 0))
+                             .x() -
+                         footer->x();
+        int dark = 0;
+        for (int x = std::max(left, 0);
+             x < std::min(left + header->sectionSize(column), image.width()); ++x)
+            for (int y = 2; y < image.height() - 2; ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_GT(inked(0), 20);
+    EXPECT_EQ(inked(1), 0);
+    EXPECT_EQ(inked(2), 0);
 
     items->Close();
     items->SQL().Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM WHERE 1 = 0")});
