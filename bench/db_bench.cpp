@@ -202,7 +202,7 @@ void layerInserts(TDatabase& database, int count, bool apply = true)
     for (int i = 0; i < count; ++i) {
         q.Append();
         q.Fields(0).SetAsInteger(i);
-        q.Fields(1).SetAsString(QStringLiteral("Novo %1").arg(i));
+        q.Fields(1).SetAsString(QStringLiteral("Novo ") + QString::number(i));
         q.Fields(2).SetAsFloat(i * 0.5);
         q.Post();
     }

@@ -93,7 +93,7 @@ QStringList TDataModule_Library::ConfiguredParams()
         QStringLiteral("BLOBS TO CACHE=6144"),
         QStringLiteral("BLOB SIZE=8192"),
         QStringLiteral("USER NAME=") + settings::Value(settings::kUserName),
-        QStringLiteral("PASSWORD=") + settings::Secret(QStringLiteral("PASSWORD")),
+        QStringLiteral("PASSWORD=") + settings::Secret(settings::kPassword),
         QStringLiteral("DEFAULT COMPANY=") + settings::Value(settings::kDefaultCompany),
     };
 }

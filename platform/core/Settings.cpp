@@ -58,12 +58,6 @@ void SetValue(const Key& key, const QString& value)
     file.setValue(QLatin1String(key.iniKey), value);
 }
 
-static QString envNameOf(const QString& secret)
-{
-    return QStringLiteral("VALMO_") +
-           QString(secret).replace(QLatin1Char(' '), QLatin1Char('_')).toUpper();
-}
-
 static TStringList readSecrets()
 {
     const QString path = SecretsFile();
@@ -84,15 +78,24 @@ static TStringList readSecrets()
     return lines;
 }
 
-QString Secret(const QString& name)
+const SecretKey kPassword{"PASSWORD", "VALMO_PASSWORD"};
+
+QString Secret(const SecretKey& key)
 {
-    const QString fromEnv = qEnvironmentVariable(envNameOf(name).toLatin1().constData());
+    const QString fromEnv = qEnvironmentVariable(key.envVar);
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return readSecrets().Values(name);
+    return readSecrets().Values(QLatin1String(key.name));
 }
 
-void StoreSecret(const QString& name, const QString& value)
+static void storeSecret(const QString& name, const QString& value);
+
+void StoreSecret(const SecretKey& key, const QString& value)
+{
+    storeSecret(QLatin1String(key.name), value);
+}
+
+static void storeSecret(const QString& name, const QString& value)
 {
     const QString path = SecretsFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -137,7 +140,7 @@ QString RolePassword(const QString& databasePath)
 
 void StoreRolePassword(const QString& databasePath, const QString& password)
 {
-    StoreSecret(roleSecretName(databasePath), password);
+    storeSecret(roleSecretName(databasePath), password);
 }
 
 } // namespace settings

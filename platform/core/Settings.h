@@ -29,12 +29,19 @@ QString DefaultDatabasePath(); // $VALMO_DATABASE or ~/.local/share/valmo/erp.db
 QString Value(const Key& key);
 void SetValue(const Key& key, const QString& value);
 
-// Secrets by name ("PASSWORD", "ROLE PASSWORD"): the environment (VALMO_PASSWORD,
-// VALMO_ROLE_PASSWORD) first, then the secrets file. A secrets file readable by others is refused
-// with an exception that names the file, never its content.
-QString Secret(const QString& name);
+// The secrets: typed keys, never names typed at call sites.
+struct SecretKey
+{
+    const char* name;   // the line's name in the secrets file, e.g. "PASSWORD"
+    const char* envVar; // environment override, e.g. VALMO_PASSWORD
+};
+extern const SecretKey kPassword; // the login's password
+
+// A secret: the environment first, then the secrets file. A secrets file readable by others is
+// refused with an exception that names the file, never its content.
+QString Secret(const SecretKey& key);
 // Writes a secret into the secrets file, creating it with mode 0600.
-void StoreSecret(const QString& name, const QString& value);
+void StoreSecret(const SecretKey& key, const QString& value);
 // Raises the secrets file's refusal (readable by others, unreadable) without reading a secret, so
 // a caller can check it before it creates anything that needs a secret stored.
 void CheckSecretsFile();

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -255,6 +256,40 @@ TEST_F(DatabaseTest, AFailedBlockLeavesNothing)
                   0);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 2); // 001 and 800
+}
+
+} // namespace
+
+namespace {
+
+// The guard commits what reached commit() and undoes every other way out of its scope.
+TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
+{
+    fillItems(1);
+    db->Open();
+    const auto setDescricao = [&](const QString& text) {
+        auto q = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = :d")});
+        q->ParamByName(QStringLiteral("d")).SetAsString(text);
+        q->ExecSQL();
+    };
+    try {
+        TransactionGuard transaction(*db);
+        setDescricao(QStringLiteral("lost"));
+        throw EAbort();
+    } catch (const EAbort&) {
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(),
+              QStringLiteral("Item 1"));
+    {
+        TransactionGuard transaction(*db);
+        EXPECT_THROW(TransactionGuard{*db}, EDatabaseError); // one at a time
+        setDescricao(QStringLiteral("kept"));
+        transaction.commit();
+        EXPECT_FALSE(transaction.isActive());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM")).toString(),
+              QStringLiteral("kept"));
 }
 
 } // namespace
