@@ -224,7 +224,7 @@ TEST(ErrorTextTest, AFileThatIsNotADatabaseFailsClearly)
 
 TEST(ValueTest, ConversionsAtTheBoundary)
 {
-    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 9));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 9), Qt::UTC);
     struct ToCase
     {
         QVariant in;

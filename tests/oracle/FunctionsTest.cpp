@@ -255,9 +255,14 @@ TEST_F(FunctionsTest, LikeIsCaseSensitive)
 
 TEST_F(FunctionsTest, SysdateIsTheLocalClockAsADate)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // The local wall clock, as a calendar value.
+    const auto wallClock = [](int seconds) {
+        const QDateTime local = QDateTime::currentDateTime().addSecs(seconds);
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    };
+    const QDateTime before = wallClock(-1);
     const Result r = db.Run(QStringLiteral("SELECT SYSDATE, TRUNC(SYSDATE) D FROM DUAL"));
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime after = wallClock(1);
     EXPECT_EQ(r.types, (QList<oracle::ColumnType>{oracle::ColumnType::DateTime,
                                                   oracle::ColumnType::DateTime}));
     const QDateTime now = r.Value(0, 0).toDateTime();
