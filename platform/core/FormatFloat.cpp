@@ -5,7 +5,7 @@
 
 namespace {
 
-bool IsPictureChar(QChar c)
+bool isPictureChar(QChar c)
 {
     return c == u'0' || c == u'#' || c == u'.' || c == u',';
 }
@@ -18,7 +18,7 @@ struct Picture
     QString suffix;
 };
 
-Picture SplitPicture(const QString& picture)
+Picture splitPicture(const QString& picture)
 {
     Picture result;
     QString* target = &result.prefix;
@@ -38,7 +38,7 @@ Picture SplitPicture(const QString& picture)
             quote = c;
             continue;
         }
-        if (IsPictureChar(c) && target != &result.suffix) {
+        if (isPictureChar(c) && target != &result.suffix) {
             target = &result.number;
             target->append(c);
             continue;
@@ -54,7 +54,7 @@ Picture SplitPicture(const QString& picture)
 
 QString FormatFloat(double value, const QString& picture, const QLocale& locale)
 {
-    const Picture pic = SplitPicture(picture);
+    const Picture pic = splitPicture(picture);
     if (pic.number.isEmpty())
         return pic.prefix + pic.suffix;
 
