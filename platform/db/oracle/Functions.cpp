@@ -15,6 +15,30 @@ namespace oracle::functions {
 
 namespace {
 
+// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
+// 'ß' stays 'ß'.
+template <typename Map> QString MapCaseText(const QString& text, Map map)
+{
+    QList<uint> chars = text.toUcs4();
+    for (uint& c : chars)
+        c = map(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+}
+
+} // namespace
+
+QString UpperText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toUpper(c); });
+}
+
+QString LowerText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toLower(c); });
+}
+
+namespace {
+
 // --- values ------------------------------------------------------------------------------------
 
 bool IsNull(sqlite3_value* v)
@@ -223,23 +247,13 @@ bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
     return true;
 }
 
-// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
-// 'ß' stays 'ß'.
-template <typename Map> void MapCase(sqlite3_context* ctx, sqlite3_value* v, Map map)
-{
-    Chars chars = CharsOf(v);
-    for (uint& c : chars)
-        c = map(c);
-    ResultText(ctx, TextOf(chars));
-}
-
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    MapCase(ctx, argv[0], [](uint c) { return QChar::toUpper(c); });
+    ResultText(ctx, UpperText(Text(argv[0])));
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    MapCase(ctx, argv[0], [](uint c) { return QChar::toLower(c); });
+    ResultText(ctx, LowerText(Text(argv[0])));
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -764,7 +778,8 @@ void NumberColumn(sqlite3_context* ctx, int, sqlite3_value** argv)
 // ORA_SERVER_CLOCK, when it keeps one (a server whose clock differs from this computer's).
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local = QDateTime::currentDateTime();
+    QDateTime now = date::Calendar(local.date(), local.time());
     sqlite3_stmt* offset = nullptr;
     if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
                            "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK", -1, &offset,
@@ -772,8 +787,8 @@ void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
         sqlite3_step(offset) == SQLITE_ROW)
         now = now.addSecs(sqlite3_column_int64(offset, 0));
     sqlite3_finalize(offset);
-    ResultDate(ctx, QDateTime(now.date(),
-                              QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    ResultDate(ctx, date::Calendar(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                     now.time().second())));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -880,7 +895,7 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QDate d = dt.date().addMonths(static_cast<int>(n));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
-    ResultDate(ctx, QDateTime(d, dt.time()));
+    ResultDate(ctx, date::Calendar(d, dt.time()));
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -928,7 +943,7 @@ void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!DateArg(ctx, argv[0], dt))
         return;
     const QDate d = dt.date();
-    ResultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
+    ResultDate(ctx, date::Calendar(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
 }
 
 void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)

@@ -15,6 +15,9 @@ void Register(sqlite3* db);
 
 // A number written as text ("12", " -1.5 ", "2E3", ".5"); nothing for anything else.
 std::optional<double> NumberFromText(const QString& text);
+// UPPER and LOWER of a text: every letter converted by Unicode's rules, as Oracle does.
+QString UpperText(const QString& text);
+QString LowerText(const QString& text);
 
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.
 QString NumberText(double value);
