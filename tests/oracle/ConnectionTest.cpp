@@ -224,7 +224,7 @@ TEST(ErrorTextTest, AFileThatIsNotADatabaseFailsClearly)
 
 TEST(ValueTest, ConversionsAtTheBoundary)
 {
-    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 9));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 9), Qt::UTC);
     struct ToCase
     {
         QVariant in;
@@ -256,7 +256,8 @@ TEST(ValueTest, ConversionsAtTheBoundary)
     };
     const FromCase from[] = {
         {QString("2024-02-29 13:05:09"), ColumnType::DateTime, when},
-        {QString("2024-02-29"), ColumnType::DateTime, QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {QString("2024-02-29"), ColumnType::DateTime,
+         QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
         {QVariant(), ColumnType::DateTime, QVariant()},
         {QString("12"), ColumnType::Number, qlonglong(12)},
         {QString("1.25"), ColumnType::Number, 1.25},

@@ -17,7 +17,7 @@ protected:
 
 QDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s));
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
 }
 
 void ExpectSame(const QVariant& actual, const QVariant& expected)
@@ -255,15 +255,20 @@ TEST_F(FunctionsTest, LikeIsCaseSensitive)
 
 TEST_F(FunctionsTest, SysdateIsTheLocalClockAsADate)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // Dates are calendar values: the local wall clock, with no time zone.
+    auto wallClock = [] {
+        const QDateTime local = QDateTime::currentDateTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    };
+    const QDateTime before = wallClock().addSecs(-1);
     const Result r = db.Run(QStringLiteral("SELECT SYSDATE, TRUNC(SYSDATE) D FROM DUAL"));
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime after = wallClock().addSecs(1);
     EXPECT_EQ(r.types, (QList<oracle::ColumnType>{oracle::ColumnType::DateTime,
                                                   oracle::ColumnType::DateTime}));
     const QDateTime now = r.Value(0, 0).toDateTime();
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
-    EXPECT_EQ(r.Value(0, 1).toDateTime(), QDateTime(now.date(), QTime(0, 0)));
+    EXPECT_EQ(r.Value(0, 1).toDateTime(), QDateTime(now.date(), QTime(0, 0), Qt::UTC));
 }
 
 } // namespace

@@ -513,8 +513,8 @@ TEST_F(TranslationTest, ResultColumnsAreDescribedAsOracleDoes)
     }
     const Result dates = db.Run(QStringLiteral(
         "select i.data, trunc(i.data) from valmo_fis.inconsistencia_contabilizacao i"));
-    EXPECT_EQ(dates.Value(0, 0).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(8, 30)));
-    EXPECT_EQ(dates.Value(0, 1).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(dates.Value(0, 0).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(8, 30), Qt::UTC));
+    EXPECT_EQ(dates.Value(0, 1).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC));
 }
 
 TEST_F(TranslationTest, NullsSortAsInOracle)
@@ -586,10 +586,12 @@ TEST_F(TranslationTest, DateArithmeticCountsDays)
         QVariant expected;
     };
     const Case cases[] = {
-        {"TO_DATE('01/02/2024','DD/MM/YYYY') + 1", QDateTime(QDate(2024, 2, 2), QTime(0, 0))},
-        {"TO_DATE('01/02/2024','DD/MM/YYYY') - 0.5", QDateTime(QDate(2024, 1, 31), QTime(12, 0))},
-        {"1 + DATE '2024-02-28'", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
-        {"I.DATA + 1 - 1 / 24", QDateTime(QDate(2024, 3, 3), QTime(7, 30))},
+        {"TO_DATE('01/02/2024','DD/MM/YYYY') + 1",
+         QDateTime(QDate(2024, 2, 2), QTime(0, 0), Qt::UTC)},
+        {"TO_DATE('01/02/2024','DD/MM/YYYY') - 0.5",
+         QDateTime(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC)},
+        {"1 + DATE '2024-02-28'", QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
+        {"I.DATA + 1 - 1 / 24", QDateTime(QDate(2024, 3, 3), QTime(7, 30), Qt::UTC)},
         {"TRUNC(I.DATA) - TO_DATE('01/03/2024','DD/MM/YYYY')", 1},
         {"I.DATA - TRUNC(I.DATA)", 8.5 / 24},
         {"I.CHAVE + 1", 6},
@@ -608,7 +610,7 @@ TEST_F(TranslationTest, DateArithmeticCountsDays)
                           "WHERE X.DATA - 1 < SYSDATE"));
     EXPECT_EQ(First(QStringLiteral("SELECT DATA FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO"))
                   .toDateTime(),
-              QDateTime(QDate(2024, 3, 3), QTime(8, 30)));
+              QDateTime(QDate(2024, 3, 3), QTime(8, 30), Qt::UTC));
     EXPECT_EQ(db.Run(QStringLiteral("SELECT 1 FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO I "
                                     "WHERE I.DATA > SYSDATE - 36500 AND I.DATA < SYSDATE + 1"))
                   .rows.size(),
