@@ -38,3 +38,8 @@ FUZZ_SLOWEST="$out/slowest.txt" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   "$out/oracle_profile_fuzz" "$corpus" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$out/crashes/" -dict="$root/fuzz/oracle.dict" 2>&1 | tee "$out/fuzz.log"
+# The slowest statement of the corpus, each input run once more outside the fuzzing loop (the
+# loop's own figure catches scheduling hiccups of a shared machine).
+FUZZ_SLOWEST="$out/slowest-replay.txt" ASAN_OPTIONS=detect_leaks=0 \
+  "$out/oracle_profile_fuzz" "$corpus" -runs=0 >/dev/null 2>&1
+echo "crashes: $(ls "$out/crashes" | wc -l); slowest statement on replay: $(head -1 "$out/slowest-replay.txt")"

@@ -749,6 +749,25 @@ TEST_F(TranslationTest, TranslationsAreCachedAndSurviveReload)
     EXPECT_EQ(db.Run(sql, {{"C", 1}}).Value().toString(), QStringLiteral("Ação Ltda"));
 }
 
+TEST(TranslationCacheTest, KeepsTheMostRecentlyUsedWhenFull)
+{
+    Connection db;
+    db.Install();
+    const oracle::Profile profile(db.Db(), 3);
+    const QString a = QStringLiteral("SELECT 1 FROM DUAL");
+    const QString b = QStringLiteral("SELECT 2 FROM DUAL");
+    const QString c = QStringLiteral("SELECT 3 FROM DUAL");
+    const QString d = QStringLiteral("SELECT 4 FROM DUAL");
+    for (const QString& sql : {a, b, c, a})
+        profile.Translate(sql);
+    profile.Translate(d);
+    EXPECT_TRUE(profile.IsCached(a));
+    EXPECT_FALSE(profile.IsCached(b));
+    EXPECT_TRUE(profile.IsCached(c));
+    EXPECT_TRUE(profile.IsCached(d));
+    EXPECT_FALSE(profile.IsCached(QStringLiteral("SET ROLE VALMO_USER IDENTIFIED BY x")));
+}
+
 TEST(PlainDatabaseTest, UnqualifiedNamesWorkWithoutCatalog)
 {
     Connection db;

@@ -6,6 +6,7 @@
 #include "Translator.h"
 #include "platform/core/Exception.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <mutex>
@@ -15,17 +16,16 @@ namespace oracle {
 
 struct Profile::Catalog
 {
-    explicit Catalog(sqlite3* db) : data(db) {}
+    Catalog(sqlite3* db, int cacheCapacity) : data(db), cache(cacheCapacity) {}
 
     sql::CatalogData data;
     mutable std::mutex mutex;
-    mutable QHash<QString, Translation> cache;
+    mutable QCache<QString, Translation> cache; // least recently used out when full
 };
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int kCacheLimit = 4096;
 
 [[noreturn]] void FailOn(sqlite3* db, const QString& statement)
 {
@@ -173,11 +173,20 @@ void Profile::InstallConnection(sqlite3* db)
             Exec(db, row[0]);
 }
 
-Profile::Profile(sqlite3* db) : m_catalog(std::make_shared<Catalog>(db)) {}
+Profile::Profile(sqlite3* db, int cacheCapacity)
+    : m_catalog(std::make_shared<Catalog>(db, cacheCapacity)), m_cacheCapacity(cacheCapacity)
+{
+}
 
 void Profile::Reload()
 {
-    m_catalog = std::make_shared<Catalog>(m_catalog->data.Db());
+    m_catalog = std::make_shared<Catalog>(m_catalog->data.Db(), m_cacheCapacity);
+}
+
+bool Profile::IsCached(const QString& oracleSql) const
+{
+    std::lock_guard lock(m_catalog->mutex);
+    return m_catalog->cache.contains(oracleSql);
 }
 
 namespace {
@@ -219,16 +228,13 @@ Translation Profile::Translate(const QString& oracleSql) const
     }
     {
         std::lock_guard lock(m_catalog->mutex);
-        const auto it = m_catalog->cache.constFind(oracleSql);
-        if (it != m_catalog->cache.constEnd())
-            return *it;
+        if (const Translation* cached = m_catalog->cache.object(oracleSql))
+            return *cached;
     }
     sql::Translator translator(m_catalog->data);
     Translation result = translator.Translate(oracleSql);
     std::lock_guard lock(m_catalog->mutex);
-    if (m_catalog->cache.size() >= kCacheLimit)
-        m_catalog->cache.clear();
-    m_catalog->cache.insert(oracleSql, result);
+    m_catalog->cache.insert(oracleSql, new Translation(result));
     return result;
 }
 

@@ -52,12 +52,17 @@ public:
     // bounded busy wait, foreign keys) and the logon statements kept in the database's catalog.
     static void InstallConnection(sqlite3* db);
 
+    // Translations kept by default; past that the least recently used one goes.
+    static constexpr int kDefaultCacheCapacity = 4096;
+
     // Reads the catalog (schemas, tables, packages) of the connection's database.
-    explicit Profile(sqlite3* db);
+    explicit Profile(sqlite3* db, int cacheCapacity = kDefaultCacheCapacity);
 
     // Translates one Oracle statement; raises EDatabaseError naming the construct when outside
     // the supported subset. Results are cached by text.
     Translation Translate(const QString& oracleSql) const;
+    // Whether the translation of that text is in the cache.
+    bool IsCached(const QString& oracleSql) const;
 
     // Name and type of a result column of a prepared statement made from `statement`.
     ColumnInfo Describe(sqlite3_stmt* stmt, int column, const Statement& statement) const;
@@ -84,6 +89,7 @@ public:
 private:
     struct Catalog;
     std::shared_ptr<const Catalog> m_catalog;
+    int m_cacheCapacity;
 };
 
 } // namespace oracle

@@ -728,109 +728,127 @@ void Translator::MapNames(Items& items)
         Item& it = items[i];
         if (it.verbatim)
             continue;
-        if (it.IsOp("^=")) {
-            it.text = QStringLiteral("<>");
-            continue;
-        }
         const bool afterDot = i > 0 && items[i - 1].kind == Tok::Dot;
         const bool beforeDot = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Dot;
-        const bool beforeGroup = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Group;
-        if (it.kind == Tok::Ident && !afterDot && !beforeDot) {
-            if (it.IsWord("MINUS")) {
-                it.text = QStringLiteral("EXCEPT");
-                continue;
-            }
-            if (it.IsWord("UNIQUE") && i > 0 && items[i - 1].IsWord("SELECT")) {
-                it.text = QStringLiteral("DISTINCT");
-                continue;
-            }
-            if ((it.IsWord("SYSDATE") || it.IsWord("CURRENT_DATE") || it.IsWord("SYSTIMESTAMP") ||
-                 it.IsWord("CURRENT_TIMESTAMP")) &&
-                !beforeGroup) {
-                it.text = QStringLiteral("SYSDATE");
-                items.insert(items.begin() + i + 1, MakeGroup({}, it.pos, it.end));
-                ++i;
-                continue;
-            }
-            if ((it.IsWord("DATE") || it.IsWord("TIMESTAMP")) && i + 1 < int(items.size()) &&
-                items[i + 1].kind == Tok::String) {
-                const QString value = items[i + 1].text;
-                const auto parsed = date::ParseLiteral(value);
-                if (!parsed)
-                    Fail(QStringLiteral("ORA-01861: literal does not match format string"));
-                // TO_DATE('...') keeps the value typed as a date.
-                Item call = MakeWord(QStringLiteral("TO_DATE"), it.pos, items[i + 1].end);
-                Item arg = MakeGroup({MakeTok(Tok::String, date::ToEngineText(*parsed))}, it.pos,
-                                     items[i + 1].end);
-                items[i] = std::move(call);
-                items[i + 1] = std::move(arg);
-                ++i;
-                continue;
-            }
-        }
-        if (!IsNamePart(it) || it.kind == Tok::Raw || afterDot || !beforeDot)
+        if (!afterDot && !beforeDot && RenameOracleWord(items, i))
             continue;
-        // A dotted chain of up to three names.
-        QStringList parts{PartName(it)};
-        int j = i + 1;
-        while (parts.size() < 3 && j + 1 < int(items.size()) && items[j].kind == Tok::Dot &&
-               (items[j + 1].kind == Tok::Ident || items[j + 1].kind == Tok::QuotedIdent)) {
-            parts << PartName(items[j + 1]);
-            j += 2;
-        }
-        if (parts.size() < 2 || !m_cat.IsOwner(parts[0]))
-            continue;
-        const Item* group =
-            j < int(items.size()) && items[j].kind == Tok::Group ? &items[j] : nullptr;
-        if (const CatalogObject* table = m_cat.Find(parts[0], parts[1]);
-            table && table->type == QLatin1String("TABLE")) {
-            const QString bare = table->target.section(u'.', -1);
-            const bool sameName = bare.compare(parts[1], Qt::CaseInsensitive) == 0;
-            if (parts.size() == 3) {
-                // OWNER.TABLE.COLUMN: the table is reached by its name (an alias if needed).
-                Item ref = MakeTok(Tok::Raw, sameName ? table->target : parts[1], it.pos,
-                                   items[i + 2].end);
-                items.erase(items.begin() + i, items.begin() + i + 3);
-                items.insert(items.begin() + i, std::move(ref));
-                continue;
-            }
-            Item ref = MakeTok(Tok::Raw, table->target, it.pos, items[j - 1].end);
-            items.erase(items.begin() + i, items.begin() + j);
-            items.insert(items.begin() + i, std::move(ref));
-            const bool aliased = i + 1 < int(items.size()) &&
-                                 (items[i + 1].kind == Tok::QuotedIdent ||
-                                  (items[i + 1].kind == Tok::Ident && !IsReserved(items[i + 1])));
-            if (!sameName && !aliased) {
-                items.insert(items.begin() + i + 1, MakeWord(QStringLiteral("AS")));
-                items.insert(items.begin() + i + 2, MakeWord(parts[1]));
-                i += 2;
-            }
-            continue;
-        }
-        const CatalogObject* routine = nullptr;
-        int chainEnd = j;
-        if (parts.size() == 3)
-            routine = m_cat.Find(parts[0], parts[1] + u'.' + parts[2]);
-        if (!routine) {
-            routine = m_cat.Find(parts[0], parts[1]);
-            if (routine)
-                chainEnd = i + 3; // OWNER.FUNCTION, a third part would be an error anyway
-        }
-        if (routine && routine->type == QLatin1String("FUNCTION")) {
-            const Item* args = chainEnd < int(items.size()) && items[chainEnd].kind == Tok::Group
-                                   ? &items[chainEnd]
-                                   : nullptr;
-            const Item argsCopy = args ? *args : Item{};
-            ReplaceRoutine(items, i, args ? chainEnd + 1 : chainEnd, *routine,
-                           args ? &argsCopy : nullptr);
-            continue;
-        }
-        QStringList quoted;
-        for (const QString& p : parts)
-            quoted << u'"' + p + u'"';
-        if (routine || parts.size() == 3 || group)
-            Fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(quoted.join(u'.')));
-        Fail(QStringLiteral("ORA-00942: table or view does not exist"));
+        if (IsNamePart(it) && it.kind != Tok::Raw && !afterDot && beforeDot)
+            MapDottedName(items, i);
+    }
+}
+
+// Oracle's own words and operators where the engine spells them otherwise (^=, MINUS, SELECT
+// UNIQUE, SYSDATE and its kin, DATE '...'); true when the item at i was one.
+bool Translator::RenameOracleWord(Items& items, int& i)
+{
+    Item& it = items[i];
+    if (it.IsOp("^=")) {
+        it.text = QStringLiteral("<>");
+        return true;
+    }
+    if (it.kind != Tok::Ident)
+        return false;
+    if (it.IsWord("MINUS")) {
+        it.text = QStringLiteral("EXCEPT");
+        return true;
+    }
+    if (it.IsWord("UNIQUE") && i > 0 && items[i - 1].IsWord("SELECT")) {
+        it.text = QStringLiteral("DISTINCT");
+        return true;
+    }
+    const bool beforeGroup = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Group;
+    if ((it.IsWord("SYSDATE") || it.IsWord("CURRENT_DATE") || it.IsWord("SYSTIMESTAMP") ||
+         it.IsWord("CURRENT_TIMESTAMP")) &&
+        !beforeGroup) {
+        it.text = QStringLiteral("SYSDATE");
+        items.insert(items.begin() + i + 1, MakeGroup({}, it.pos, it.end));
+        ++i;
+        return true;
+    }
+    if ((it.IsWord("DATE") || it.IsWord("TIMESTAMP")) && i + 1 < int(items.size()) &&
+        items[i + 1].kind == Tok::String) {
+        const auto parsed = date::ParseLiteral(items[i + 1].text);
+        if (!parsed)
+            Fail(QStringLiteral("ORA-01861: literal does not match format string"));
+        // TO_DATE('...') keeps the value typed as a date.
+        const int end = items[i + 1].end;
+        Item call = MakeWord(QStringLiteral("TO_DATE"), it.pos, end);
+        Item arg = MakeGroup({MakeTok(Tok::String, date::ToEngineText(*parsed))}, it.pos, end);
+        items[i] = std::move(call);
+        items[i + 1] = std::move(arg);
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// A dotted chain of up to three names starting at i whose first part is a schema of the catalog:
+// OWNER.TABLE, OWNER.TABLE.COLUMN, OWNER.FUNCTION or OWNER.PACKAGE.FUNCTION.
+void Translator::MapDottedName(Items& items, int& i)
+{
+    const Item& it = items[i];
+    QStringList parts{PartName(it)};
+    int j = i + 1;
+    while (parts.size() < 3 && j + 1 < int(items.size()) && items[j].kind == Tok::Dot &&
+           (items[j + 1].kind == Tok::Ident || items[j + 1].kind == Tok::QuotedIdent)) {
+        parts << PartName(items[j + 1]);
+        j += 2;
+    }
+    if (parts.size() < 2 || !m_cat.IsOwner(parts[0]))
+        return;
+    if (const CatalogObject* table = m_cat.Find(parts[0], parts[1]);
+        table && table->type == QLatin1String("TABLE")) {
+        MapTableName(items, i, j, parts, *table);
+        return;
+    }
+    const CatalogObject* routine = nullptr;
+    int chainEnd = j;
+    if (parts.size() == 3)
+        routine = m_cat.Find(parts[0], parts[1] + u'.' + parts[2]);
+    if (!routine) {
+        routine = m_cat.Find(parts[0], parts[1]);
+        if (routine)
+            chainEnd = i + 3; // OWNER.FUNCTION, a third part would be an error anyway
+    }
+    if (routine && routine->type == QLatin1String("FUNCTION")) {
+        const bool call = chainEnd < int(items.size()) && items[chainEnd].kind == Tok::Group;
+        const Item args = call ? items[chainEnd] : Item{};
+        ReplaceRoutine(items, i, call ? chainEnd + 1 : chainEnd, *routine, call ? &args : nullptr);
+        return;
+    }
+    QStringList quoted;
+    for (const QString& p : parts)
+        quoted << u'"' + p + u'"';
+    const bool group = j < int(items.size()) && items[j].kind == Tok::Group;
+    if (routine || parts.size() == 3 || group)
+        Fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(quoted.join(u'.')));
+    Fail(QStringLiteral("ORA-00942: table or view does not exist"));
+}
+
+// OWNER.TABLE [alias] becomes the engine table, with the Oracle name as alias when it differs and
+// none is given; OWNER.TABLE.COLUMN reaches the table by that name.
+void Translator::MapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
+                              const CatalogObject& table)
+{
+    const QString bare = table.target.section(u'.', -1);
+    const bool sameName = bare.compare(parts[1], Qt::CaseInsensitive) == 0;
+    const int pos = items[i].pos;
+    if (parts.size() == 3) {
+        Item ref = MakeTok(Tok::Raw, sameName ? table.target : parts[1], pos, items[i + 2].end);
+        items.erase(items.begin() + i, items.begin() + i + 3);
+        items.insert(items.begin() + i, std::move(ref));
+        return;
+    }
+    Item ref = MakeTok(Tok::Raw, table.target, pos, items[chainEnd - 1].end);
+    items.erase(items.begin() + i, items.begin() + chainEnd);
+    items.insert(items.begin() + i, std::move(ref));
+    const bool aliased = i + 1 < int(items.size()) &&
+                         (items[i + 1].kind == Tok::QuotedIdent ||
+                          (items[i + 1].kind == Tok::Ident && !IsReserved(items[i + 1])));
+    if (!sameName && !aliased) {
+        items.insert(items.begin() + i + 1, MakeWord(QStringLiteral("AS")));
+        items.insert(items.begin() + i + 2, MakeWord(parts[1]));
+        i += 2;
     }
 }
 
@@ -1209,6 +1227,51 @@ QString Translator::OracleName(const Items& expr) const
 
 // --- (+) ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Conditions joined by AND at the top of a WHERE clause (the AND of a BETWEEN stays inside).
+std::vector<Items> AndConditions(const Items& where)
+{
+    std::vector<Items> conditions(1);
+    bool betweenPending = false;
+    for (const Item& it : where) {
+        if (it.IsWord("BETWEEN"))
+            betweenPending = true;
+        if (it.IsWord("AND")) {
+            if (betweenPending) {
+                betweenPending = false;
+            } else {
+                conditions.emplace_back();
+                continue;
+            }
+        }
+        conditions.back().push_back(it);
+    }
+    return conditions;
+}
+
+void AppendJoined(Items& out, const std::vector<Items>& conditions, bool grouped)
+{
+    for (size_t c = 0; c < conditions.size(); ++c) {
+        if (c > 0)
+            out.push_back(MakeWord(QStringLiteral("AND")));
+        if (grouped)
+            out.push_back(MakeGroup(conditions[c]));
+        else
+            out.insert(out.end(), conditions[c].begin(), conditions[c].end());
+    }
+}
+
+} // namespace
+
+// The conditions of an outer-joined table, and the tables they also name.
+struct Translator::OuterTable
+{
+    std::vector<Items> conditions;
+    QSet<QString> deps;
+};
+
+// FROM A, B WHERE A.X = B.Y(+) AND ... becomes FROM A LEFT JOIN B ON (A.X = B.Y) WHERE ...
 void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
 {
     const int from = FindWord(items, begin, end, "FROM");
@@ -1223,39 +1286,34 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
         return;
     if (FindWord(items, from, where, "JOIN") >= 0)
         Fail(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI joins"));
-
-    // Conditions joined by AND at the top of the WHERE clause.
-    std::vector<Items> conditions(1);
-    bool betweenPending = false;
-    for (const Item& it : whereItems) {
+    for (const Item& it : whereItems)
         if (it.IsWord("OR"))
             Fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
                                 "OR or IN"));
-        if (it.IsWord("BETWEEN"))
-            betweenPending = true;
-        if (it.IsWord("AND")) {
-            if (betweenPending) {
-                betweenPending = false;
-            } else {
-                conditions.emplace_back();
-                continue;
-            }
-        }
-        conditions.back().push_back(it);
-    }
 
-    std::vector<Items> fromItems = SplitBy(items, from + 1, where, Tok::Comma);
+    const std::vector<Items> fromItems = SplitBy(items, from + 1, where, Tok::Comma);
     QStringList aliases;
     for (const Items& f : fromItems)
         aliases << ItemAlias(f);
-
-    struct Outer
-    {
-        std::vector<Items> conditions;
-        QSet<QString> deps;
-    };
-    QHash<QString, Outer> outer;
+    QHash<QString, OuterTable> outer;
     std::vector<Items> rest;
+    SortOuterConditions(AndConditions(whereItems), aliases, outer, rest);
+
+    Items joined = JoinedFrom(fromItems, aliases, outer);
+    if (!rest.empty()) {
+        joined.push_back(items[where]);
+        AppendJoined(joined, rest, false);
+    }
+    const int removed = clauseEnd - (from + 1);
+    items.erase(items.begin() + from + 1, items.begin() + clauseEnd);
+    items.insert(items.begin() + from + 1, joined.begin(), joined.end());
+    end += int(joined.size()) - removed;
+}
+
+// Conditions with (+) go to their outer table (markers removed), the others stay in `rest`.
+void Translator::SortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
+                                     QHash<QString, OuterTable>& outer, std::vector<Items>& rest)
+{
     for (Items& cond : conditions) {
         QSet<QString> marked;
         bool unqualified = false;
@@ -1276,11 +1334,17 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
         QSet<QString> refs;
         CollectQualifiers(cond, refs);
         refs.remove(alias);
-        Outer& o = outer[alias];
+        OuterTable& o = outer[alias];
         o.deps.unite(refs);
         o.conditions.push_back(std::move(cond));
     }
+}
 
+// The inner tables as a comma list, then each outer table LEFT JOINed once the tables its
+// conditions name are placed.
+Items Translator::JoinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
+                             const QHash<QString, OuterTable>& outer)
+{
     Items joined;
     QSet<QString> placed;
     for (int f = 0; f < int(fromItems.size()); ++f) {
@@ -1299,24 +1363,19 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
         bool progress = false;
         for (int f = 0; f < int(fromItems.size()); ++f) {
             const QString& alias = aliases[f];
-            if (!outer.contains(alias) || placed.contains(alias))
+            const auto o = outer.constFind(alias);
+            if (o == outer.constEnd() || placed.contains(alias))
                 continue;
-            const Outer& o = outer[alias];
-            bool ready = true;
-            for (const QString& d : o.deps)
-                if (known.contains(d) && !placed.contains(d))
-                    ready = false;
+            const bool ready = std::none_of(o->deps.begin(), o->deps.end(), [&](const QString& d) {
+                return known.contains(d) && !placed.contains(d);
+            });
             if (!ready)
                 continue;
             joined.push_back(MakeWord(QStringLiteral("LEFT")));
             joined.push_back(MakeWord(QStringLiteral("JOIN")));
             joined.insert(joined.end(), fromItems[f].begin(), fromItems[f].end());
             joined.push_back(MakeWord(QStringLiteral("ON")));
-            for (size_t c = 0; c < o.conditions.size(); ++c) {
-                if (c > 0)
-                    joined.push_back(MakeWord(QStringLiteral("AND")));
-                joined.push_back(MakeGroup(o.conditions[c]));
-            }
+            AppendJoined(joined, o->conditions, true);
             placed.insert(alias);
             --remaining;
             progress = true;
@@ -1324,18 +1383,7 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
         if (!progress)
             Fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
     }
-    if (!rest.empty()) {
-        joined.push_back(items[where]);
-        for (size_t c = 0; c < rest.size(); ++c) {
-            if (c > 0)
-                joined.push_back(MakeWord(QStringLiteral("AND")));
-            joined.insert(joined.end(), rest[c].begin(), rest[c].end());
-        }
-    }
-    const int removed = clauseEnd - (from + 1);
-    items.erase(items.begin() + from + 1, items.begin() + clauseEnd);
-    items.insert(items.begin() + from + 1, joined.begin(), joined.end());
-    end += int(joined.size()) - removed;
+    return joined;
 }
 
 // --- ||, and + / - on dates -----------------------------------------------------------------

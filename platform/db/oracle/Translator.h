@@ -83,6 +83,7 @@ public:
 private:
     struct Source;
     struct SelectColumns;
+    struct OuterTable;
 
     Statement TranslateSql(Items items, bool query);
     Translation TranslateBlock(Items& items);
@@ -90,6 +91,10 @@ private:
 
     std::shared_ptr<BlockInfo> ProcessLevel(Items& items, bool topLevel = false);
     void MapNames(Items& items);
+    bool RenameOracleWord(Items& items, int& i);
+    void MapDottedName(Items& items, int& i);
+    void MapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
+                      const CatalogObject& table);
     void ReplaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
                         const Item* argsGroup);
     std::vector<Items> SplitArgs(const Items& group);
@@ -100,6 +105,10 @@ private:
     void DescribeSelectItem(Items& items, int b, int e, int& end,
                             const std::vector<Source>& sources, SelectColumns& out);
     void RewriteOuterJoin(Items& items, int begin, int& end);
+    void SortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
+                             QHash<QString, OuterTable>& outer, std::vector<Items>& rest);
+    Items JoinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
+                     const QHash<QString, OuterTable>& outer);
     void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
     void CoerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
     int CoerceToNumber(Items& items, int b, int e);
