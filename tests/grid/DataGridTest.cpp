@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 namespace {
 
@@ -113,6 +114,56 @@ TEST_F(DataGridTest, CurrentRowFollowsTheRecordBothWays)
     EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Em edição"));
     items->Cancel();
     EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Item 1"));
+}
+
+// Insert, cancel and delete touch one row: the model announces that row alone (checked by Qt's
+// model tester), so the grid keeps its scroll position, current row and selection.
+TEST_F(DataGridTest, OneRowChangesKeepTheGridsPlaceAndSelection)
+{
+    TDBGrid grid;
+    QAbstractItemModelTester tester(grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.SetDataSource(&source);
+    items->CachedUpdates = true;
+    items->Open();
+    grid.resize(400, 200);
+    grid.show();
+    items->SetRecNo(60);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* model = grid.model();
+    const int scrolled = grid.verticalScrollBar()->value();
+    const int rows = model->rowCount();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_GE(rows, 60);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    const auto codeAt = [&](int row) { return model->index(row, 0).data().toString(); };
+
+    items->Insert(); // before the current row
+    items->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("0595"));
+    EXPECT_EQ(model->rowCount(), rows + 1);
+    EXPECT_EQ(codeAt(59), QStringLiteral("0595"));
+    EXPECT_EQ(codeAt(60), QStringLiteral("060"));
+    EXPECT_EQ(grid.currentIndex().row(), 59);
+    items->Cancel();
+    EXPECT_EQ(model->rowCount(), rows);
+    EXPECT_EQ(codeAt(59), QStringLiteral("060"));
+
+    items->Delete();
+    EXPECT_EQ(model->rowCount(), rows - 1);
+    EXPECT_EQ(codeAt(59), QStringLiteral("061"));
+    EXPECT_EQ(items->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("061"));
+
+    items->Append();
+    items->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("999"));
+    items->Post();
+    EXPECT_EQ(model->rowCount(), 300); // every row read, one deleted, one added
+    EXPECT_EQ(codeAt(299), QStringLiteral("999"));
+
+    items->SetRecNo(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 59);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(59, {}));
 }
 
 TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
