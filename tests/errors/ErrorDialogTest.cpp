@@ -133,6 +133,8 @@ TEST_F(ErrorDialogTest, EnterInTheMemoClosesLikeOk)
 {
     int result = mrNone;
     OnNextModal([](QWidget* modal) {
+        // Shortcuts act in the active window only; under load activation can come late.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
         auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_Return);

@@ -195,7 +195,11 @@ TEST_F(InconsistencyScreenTest, LastColumnTakesTheRestOfTheGridWithoutAHorizonta
     for (const int width : {885, 1200, 885}) {
         SCOPED_TRACE(width);
         form->resize(width, 560);
-        QTest::qWait(50); // the view lays out its scroll bars in posted events
+        // The view lays out its scroll bars and sections in posted events.
+        QTest::qWaitFor([&] {
+            return view.verticalScrollBar()->isVisible() &&
+                   header.sectionPosition(5) + header.sectionSize(5) == view.viewport()->width();
+        });
         ASSERT_TRUE(view.verticalScrollBar()->isVisible());
         EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
         EXPECT_EQ(header.sectionPosition(5) + header.sectionSize(5), view.viewport()->width());

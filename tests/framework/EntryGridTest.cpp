@@ -417,21 +417,16 @@ TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
     const QString dir = erp.dir->path();
     const QString pdf = dir + QStringLiteral("/listagem.pdf");
     report::SetSavePathChooser([&](QWidget*, const QString&) { return pdf; });
-    int previews = 0;
-    ui::ModalDriver previous = ui::setModalDriver([&](QDialog* dialog) {
-        ++previews;
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Visualização"));
+    person.OnDialog([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Visualização"));
         EXPECT_NE(F_Listagem5, nullptr);
-        if (auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf")))
+        if (auto* save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf")))
             save->trigger();
         return int(QDialog::Rejected);
     });
-    auto restore = qScopeGuard([&] {
-        ui::setModalDriver(std::move(previous));
-        report::SetSavePathChooser({});
-    });
+    auto restore = qScopeGuard([] { report::SetSavePathChooser({}); });
     QTest::mouseClick(form.B_Print, Qt::LeftButton);
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(person.ShownDialogs(), QStringList{QStringLiteral("QPrintPreviewDialog")});
     EXPECT_EQ(F_Listagem5, nullptr);
     const QString text = pdfprobe::Text(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Listagem Situações de teste")));
@@ -442,5 +437,5 @@ TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
     // Without a grid named for printing, nothing happens.
     form.cxGridTV = nullptr;
     QTest::mouseClick(form.B_Print, Qt::LeftButton);
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(person.ShownDialogs().size(), 1);
 }

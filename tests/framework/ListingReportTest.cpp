@@ -8,6 +8,7 @@
 #include "framework/U_Listagem5.h"
 #include "platform/db/TDataSource.h"
 #include "platform/report/Units.h"
+#include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/grid/TDataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
