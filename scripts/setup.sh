@@ -7,6 +7,7 @@ packages=(
   linguist-qt6 libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 tzdata
+  sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do
