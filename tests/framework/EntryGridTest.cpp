@@ -2,6 +2,7 @@
 // sorting (statement rewriting, hostile column names), the Enter rule, translations, the screen
 // as a person sees it.
 #include "FrameworkFixture.h"
+#include "platform/ui/Dialogs.h"
 
 #include "../report/PdfProbe.h"
 #include "framework/Clausulas.h"
@@ -417,16 +418,16 @@ TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
     const QString pdf = dir + QStringLiteral("/listagem.pdf");
     report::SetSavePathChooser([&](QWidget*, const QString&) { return pdf; });
     int previews = 0;
-    report::SetModalExec([&](QDialog& dialog) {
+    ui::ModalDriver previous = ui::setModalDriver([&](QDialog* dialog) {
         ++previews;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Visualização"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Visualização"));
         EXPECT_NE(F_Listagem5, nullptr);
-        if (auto* save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf")))
+        if (auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf")))
             save->trigger();
         return int(QDialog::Rejected);
     });
-    auto restore = qScopeGuard([] {
-        report::SetModalExec({});
+    auto restore = qScopeGuard([&] {
+        ui::setModalDriver(std::move(previous));
         report::SetSavePathChooser({});
     });
     QTest::mouseClick(form.B_Print, Qt::LeftButton);

@@ -3,11 +3,11 @@
 #include "../report/PdfProbe.h"
 #include "../report/QtPrinters.h"
 #include "../support/ErpTestDatabase.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include "framework/U_Listagem5.h"
 #include "platform/db/TDataSource.h"
 #include "platform/report/Units.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/grid/TDataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
@@ -310,8 +310,8 @@ TEST_F(ListingReportTest, ThePreviewIsMaximisedAndCaptioned)
     listing.QRLabel1->SetText(QStringLiteral("Listagem Situação Tributária"));
     QString caption;
     bool maximised = false;
-    ui::testing::ScriptedDialogs dialogs;
-    dialogs.OnDialog([&](QDialog& preview) {
+    ui::testing::ScriptedDialogs person;
+    person.OnDialog([&](QDialog& preview) {
         caption = preview.windowTitle();
         maximised = preview.windowState() & Qt::WindowMaximized;
         preview.resize(900, 700);
