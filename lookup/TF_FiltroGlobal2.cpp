@@ -205,7 +205,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Panel_Client"));
-    layout()->addWidget(client);
+    static_cast<QVBoxLayout*>(layout())->addWidget(client, 1);
 
     Label5 = new QLabel(client);
     Label5->setObjectName(QStringLiteral("Label5"));

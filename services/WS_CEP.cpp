@@ -68,8 +68,8 @@ void Initialize()
 
     const QString types = QString::fromLatin1(wsdl::TypesNamespace);
     TRemotableClassRegistry& reg = RemClassRegistry();
-    reg.RegisterXSClass(CepStruct::ClassInfo(), types, QStringLiteral("CepStruct"));
     reg.RegisterXSInfo(typeinfo::CepStructArray(), types, QStringLiteral("CepStructArray"));
+    reg.RegisterXSClass(CepStruct::ClassInfo(), types, QStringLiteral("CepStruct"));
 }
 
 void Finalize()

@@ -59,8 +59,8 @@ void Initialize()
 
     const QString types = QString::fromLatin1(wsdl::TypesNamespace);
     TRemotableClassRegistry& reg = RemClassRegistry();
-    reg.RegisterXSClass(NFeStruct::ClassInfo(), types, QStringLiteral("NFeStruct"));
     reg.RegisterXSInfo(typeinfo::NFeStructArray(), types, QStringLiteral("NFeStructArray"));
+    reg.RegisterXSClass(NFeStruct::ClassInfo(), types, QStringLiteral("NFeStruct"));
 }
 
 void Finalize()

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+TXSDateTime::~TXSDateTime() = default;
+
 const TRemotableClass& TXSDateTime::ClassInfo()
 {
     static const TRemotableClass info(QStringLiteral("TXSDateTime"), &TRemotable::ClassInfo(),

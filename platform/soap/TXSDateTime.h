@@ -9,6 +9,7 @@
 class SOAP_EXPORT TXSDateTime : public TRemotable
 {
 public:
+    ~TXSDateTime() override;
     static const TRemotableClass& ClassInfo();
     const TRemotableClass& ClassType() const override { return ClassInfo(); }
     static constexpr TPropKind XSKind() { return TPropKind::DateTime; }

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+TXSDecimal::~TXSDecimal() = default;
+
 const TRemotableClass& TXSDecimal::ClassInfo()
 {
     static const TRemotableClass info(QStringLiteral("TXSDecimal"), &TRemotable::ClassInfo(),

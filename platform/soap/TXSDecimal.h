@@ -6,6 +6,7 @@
 class SOAP_EXPORT TXSDecimal : public TRemotable
 {
 public:
+    ~TXSDecimal() override;
     static const TRemotableClass& ClassInfo();
     const TRemotableClass& ClassType() const override { return ClassInfo(); }
     static constexpr TPropKind XSKind() { return TPropKind::Decimal; }

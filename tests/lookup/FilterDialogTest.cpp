@@ -11,11 +11,18 @@
 #include "platform/ui/grid/TDBCtrlGrid.h"
 #include "platform/ui/grid/TDBNavigator.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -313,6 +320,25 @@ TEST_F(FilterDialogTest, RefusalsChangeNothing)
     }
 }
 
+TEST_F(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheOldOne)
+{
+    const QStringList before = {"select CHAVE, ESPECIE, CHAVE + ESPECIE SOMA",
+                                "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
+                                "/* Clausula WHERE */",
+                                "WHERE ESPECIE IS NULL",
+                                "/* Clausula ORDER BY */",
+                                "ORDER BY CHAVE"};
+    SetStatement(before);
+    ASSERT_EQ(Keys(), QList<int>({4}));
+    TF_FiltroGlobal2 dialog;
+    // Adding a text to a number fails on the first row, not in the trial that returns none.
+    EXPECT_THROW(Run(dialog, {{"E", "CHAVE", "IGUAL", "1", ""}}), EDatabaseError);
+    EXPECT_FALSE(dialog.OK);
+    EXPECT_EQ(MainTable.SQL().Lines(), before);
+    EXPECT_TRUE(MainTable.Active());
+    EXPECT_EQ(Keys(), QList<int>({4}));
+}
+
 // Hostile text on a text column is a value: the statement runs and compares it as it stands.
 TEST_F(FilterDialogTest, HostileTextIsOnlyEverAValue)
 {
@@ -382,6 +408,191 @@ TEST_F(FilterDialogTest, HostileInputIsRefused)
         EXPECT_FALSE(dialog.OK);
     }
     EXPECT_EQ(TableRows(), 5);
+}
+
+// Where a test leaves the pictures of the screens it shows.
+QString ScreenshotPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+void Choose(QComboBox* combo, const QString& item)
+{
+    combo->setFocus();
+    // A person opens the list with the keyboard and picks the item.
+    QTest::keyClick(combo, Qt::Key_Home);
+    while (combo->currentText() != item && combo->currentIndex() < combo->count() - 1)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+TEST_F(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyboard)
+{
+    TF_FiltroGlobal2 dialog;
+    dialogs.OnModal([&](TForm& form) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(form.windowTitle(), "Filtro");
+        EXPECT_EQ(dialog.DBCtrlGrid1->RowCount(), 8);
+        QToolButton* insert = dialog.DBNavigator1->Button(TDBNavigator::nbInsert);
+        EXPECT_TRUE(insert->isVisible());
+        EXPECT_FALSE(dialog.DBNavigator1->Button(TDBNavigator::nbFirst)->isVisible());
+
+        // A new criterion: "E", the query's first column, "IGUAL".
+        QTest::mouseClick(insert, Qt::LeftButton);
+        EXPECT_EQ(dialog.DBComboBox3->currentText(), "E");
+        EXPECT_EQ(dialog.DBComboBox1->currentText(), "CHAVE");
+        EXPECT_EQ(dialog.DBComboBox2->currentText(), "IGUAL");
+        Choose(dialog.DBComboBox2, "MAIOR");
+        QTest::mouseClick(dialog.DBEdit1, Qt::LeftButton);
+        EXPECT_FALSE(dialog.DBEdit1->isReadOnly());
+        QTest::keyClicks(dialog.DBEdit1, "1");
+        QTest::mouseClick(dialog.DBEdit2, Qt::LeftButton);
+        EXPECT_TRUE(dialog.DBEdit2->isReadOnly()); // only "ENTRE" takes a second value
+        Choose(dialog.DBComboBox2, "ENTRE");
+        dialog.DBEdit1->setFocus();
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Tab); // entering the box is enough
+        EXPECT_FALSE(dialog.DBEdit2->isReadOnly());
+        QTest::keyClicks(dialog.DBEdit2, "3");
+        EXPECT_EQ(dialog.DBEdit2->text(), "3");
+        EXPECT_EQ(dialog.Q_Criterio->FieldByName("VALOR2").AsString(), "3");
+        Choose(dialog.DBComboBox2, "MAIOR"); // any other operator empties the second value
+        EXPECT_EQ(dialog.DBEdit2->text(), "");
+        EXPECT_EQ(dialog.DBEdit1->text(), "1");
+
+        // A second one (inserted before the current), as ESPECIE NULO: both values empty, the
+        // first box read-only.
+        QTest::mouseClick(insert, Qt::LeftButton);
+        Choose(dialog.DBComboBox1, "ESPECIE");
+        QTest::keyClicks(dialog.DBEdit1, "abc");
+        Choose(dialog.DBComboBox2, "NULO");
+        EXPECT_EQ(dialog.DBEdit1->text(), "");
+        QTest::mouseClick(dialog.DBEdit1, Qt::LeftButton);
+        EXPECT_TRUE(dialog.DBEdit1->isReadOnly());
+        QTest::keyClicks(dialog.DBEdit1, "x");
+        EXPECT_EQ(dialog.DBEdit1->text(), "");
+        Choose(dialog.DBComboBox3, "OU");
+
+        // The other criterion is painted in the panel below.
+        EXPECT_EQ(dialog.DBCtrlGrid1->PanelIndex(), 0);
+        EXPECT_EQ(dialog.DBCtrlGrid1->PanelText(1, dialog.DBComboBox2), "MAIOR");
+        EXPECT_EQ(dialog.DBCtrlGrid1->PanelText(1, dialog.DBEdit1), "1");
+
+        // A third, deleted again without a question.
+        QTest::mouseClick(insert, Qt::LeftButton);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 3);
+        QTest::mouseClick(dialog.DBNavigator1->Button(TDBNavigator::nbDelete), Qt::LeftButton);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 2);
+
+        form.grab().save(ScreenshotPath("filtro.png"));
+        QTest::mouseClick(dialog.B_OK, Qt::LeftButton);
+        return mrNone;
+    });
+    dialog.Filtro(MainTable);
+    EXPECT_TRUE(dialog.OK);
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    // The first criterion's connector is ignored; the second keeps its "E".
+    EXPECT_EQ(Criteria(), QStringList({"WHERE ", "  \"ESPECIE\" IS NULL ", "AND  \"CHAVE\" > 1"}));
+    EXPECT_EQ(Keys(), QList<int>({4}));
+}
+
+TEST_F(FilterDialogTest, ClickingAnotherPanelMakesItsCriterionCurrent)
+{
+    TF_FiltroGlobal2 dialog;
+    dialogs.OnModal([&](TForm& form) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        TDBCtrlGrid* grid = dialog.DBCtrlGrid1;
+        EXPECT_EQ(grid->PanelIndex(), 0);
+        // Click the value box of the third panel: its criterion becomes current and the value
+        // box has the focus.
+        const QPoint at(dialog.DBEdit1->geometry().center().x(),
+                        2 * grid->PanelHeight() + dialog.DBEdit1->geometry().center().y());
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        EXPECT_EQ(grid->PanelIndex(), 2);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 3);
+        EXPECT_EQ(dialog.DBEdit1->text(), "3");
+        EXPECT_TRUE(dialog.DBEdit1->hasFocus());
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Up);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 2);
+        QTest::keyClicks(dialog.DBEdit1, "0");
+        form.grab().save(ScreenshotPath("filtro-paineis.png"));
+        return mrOk;
+    });
+    Run(dialog, {{"E", "CHAVE", "DIFERENTE", "1", ""},
+                 {"E", "CHAVE", "DIFERENTE", "2", ""},
+                 {"E", "CHAVE", "DIFERENTE", "3", ""}});
+    EXPECT_EQ(Criteria(), QStringList({"WHERE ", "  \"CHAVE\" <> 1", "AND  \"CHAVE\" <> 20",
+                                       "AND  \"CHAVE\" <> 3"}));
+}
+
+TEST_F(FilterDialogTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
+{
+    TF_FiltroGlobal2 dialog;
+    dialogs.OnModal([&](TForm& form) {
+        TDBCtrlGrid* grid = dialog.DBCtrlGrid1;
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 10);
+        EXPECT_EQ(grid->PanelText(7, dialog.DBEdit1), "8");
+        EXPECT_EQ(grid->PanelText(8, dialog.DBEdit1), "");
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 9);
+        EXPECT_EQ(grid->TopRow(), 1);
+        EXPECT_EQ(grid->PanelIndex(), 7);
+        EXPECT_EQ(dialog.DBEdit1->text(), "9");
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Down);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Down); // the last stays the last
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 10);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 10);
+        EXPECT_EQ(grid->PanelText(0, dialog.DBEdit1), "3");
+        // Ctrl+Del deletes the criterion, Ins starts a new one where the focus is.
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 9);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Home);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageUp);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_PageUp);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 1);
+        EXPECT_EQ(grid->TopRow(), 0);
+        QTest::keyClick(dialog.DBEdit1, Qt::Key_Insert);
+        EXPECT_EQ(dialog.Q_Criterio->State(), TDataSetState::dsInsert);
+        QTest::keyClicks(dialog.DBEdit1, "0");
+        form.grab().save(ScreenshotPath("filtro-rolagem.png"));
+        return mrOk;
+    });
+    QList<Criterio> criteria;
+    for (int i = 1; i <= 10; ++i)
+        criteria.append({"E", "CHAVE", "DIFERENTE", QString::number(i), ""});
+    Run(dialog, criteria);
+    ASSERT_TRUE(dialog.OK);
+    const QStringList lines = Criteria();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[1], "  \"CHAVE\" = 0"); // a new criterion: "E", first column, "IGUAL"
+    EXPECT_EQ(lines[10], "AND  \"CHAVE\" <> 9");
+}
+
+TEST_F(FilterDialogTest, EveryControlHasTheNameAPersonSees)
+{
+    TF_FiltroGlobal2 dialog;
+    dialog.show();
+    QTest::qWait(0);
+    EXPECT_EQ(dialog.B_OK->accessibleName(), "OK");
+    EXPECT_EQ(dialog.B_Cancela->accessibleName(), "Cancela");
+    EXPECT_EQ(dialog.DBComboBox3->accessibleName(), "Conector");
+    EXPECT_EQ(dialog.DBComboBox1->accessibleName(), "Campo");
+    EXPECT_EQ(dialog.DBComboBox2->accessibleName(), "Operador");
+    EXPECT_EQ(dialog.DBEdit1->accessibleName(), "Valor");
+    EXPECT_EQ(dialog.DBEdit2->accessibleName(), "Segundo valor");
+    EXPECT_EQ(dialog.DBNavigator1->Button(TDBNavigator::nbInsert)->accessibleName(),
+              "Inserir registro");
+    EXPECT_EQ(dialog.DBNavigator1->Button(TDBNavigator::nbDelete)->accessibleName(),
+              "Excluir registro");
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() ||
+            !(w->focusPolicy() & Qt::TabFocus || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog.size(), QSize(602, 309));
 }
 
 } // namespace

@@ -542,6 +542,42 @@ TEST_F(TranslationTest, NullsSortAsInOracle)
     }
 }
 
+TEST_F(TranslationTest, NullsOrderIsSaidOnlyWhereNullsCanBe)
+{
+    struct Case
+    {
+        const char* sql;
+        bool nullsClause;
+    };
+    const Case cases[] = {
+        {"SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA ORDER BY RAZAO_SOCIAL", false},
+        {"SELECT E.RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA E ORDER BY E.RAZAO_SOCIAL DESC", false},
+        {"SELECT RAZAO_SOCIAL R FROM VALMO_FIS.EMPRESA ORDER BY R", false},
+        {"SELECT RAZAO_SOCIAL, LOGOTIPO FROM VALMO_FIS.EMPRESA ORDER BY 1", false},
+        {"SELECT * FROM (SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA) ORDER BY RAZAO_SOCIAL", false},
+        {"SELECT NVL(DEDUZ_ICMS_PIS, 0) D FROM VALMO_FIS.EMPRESA ORDER BY D", false},
+        {"SELECT DEDUZ_ICMS_PIS FROM VALMO_FIS.EMPRESA ORDER BY DEDUZ_ICMS_PIS", true},
+        {"SELECT RAZAO_SOCIAL, LOGOTIPO FROM VALMO_FIS.EMPRESA ORDER BY 2", true},
+        {"SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", true},
+        {"SELECT N.NUMERO FROM VALMO_FIS.NOTA N, VALMO_FIS.EMPRESA E "
+         "WHERE N.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+) ORDER BY E.RAZAO_SOCIAL",
+         true},
+        {"SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA UNION "
+         "SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ORDER BY 1",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = db.Profile().Translate(QString::fromUtf8(c.sql)).statements[0].sql;
+        EXPECT_EQ(sql.contains(QLatin1String("NULLS")), c.nullsClause) << sql.toStdString();
+    }
+    db.Exec(QStringLiteral("INSERT INTO VALMO_FIS_NOTA VALUES (10, 2), (11, NULL), (12, 1)"));
+    const Result r = db.Run(
+        QStringLiteral("SELECT N.NUMERO FROM VALMO_FIS.NOTA N, VALMO_FIS.EMPRESA E "
+                       "WHERE N.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+) ORDER BY E.RAZAO_SOCIAL"));
+    EXPECT_EQ(r.rows, (QList<QVariantList>{{qlonglong(12)}, {qlonglong(10)}, {qlonglong(11)}}));
+}
+
 TEST_F(TranslationTest, DateArithmeticCountsDays)
 {
     struct Case

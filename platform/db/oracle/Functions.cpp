@@ -147,6 +147,8 @@ void ResultDate(sqlite3_context* ctx, const QDateTime& dt)
 }
 
 const char* const kInvalidNumber = "ORA-01722: invalid number";
+const char* const kYearOutOfRange =
+    "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
 
 // Number of an argument; false (with the error set) when it is not one.
 bool Number(sqlite3_context* ctx, sqlite3_value* v, double& out)
@@ -365,6 +367,10 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const Chars s = CharsOf(argv[0]);
     const Chars sub = CharsOf(argv[1]);
+    if (sub.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (pos == 0 || std::llabs(pos) > s.size()) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -400,8 +406,8 @@ void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]);
-    if (!IsNull(argv[1]))
-        s.replace(Text(argv[1]), argc > 2 ? Text(argv[2]) : QString());
+    if (const QString search = Text(argv[1]); !search.isEmpty())
+        s.replace(search, argc > 2 ? Text(argv[2]) : QString());
     ResultText(ctx, s);
 }
 
@@ -505,6 +511,10 @@ void Decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
 {
+    if (argc < 1) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return;
+    }
     if (AnyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
@@ -593,12 +603,42 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
-        sqlite3_result_int64(ctx, b == 0 ? a : a % b);
+        // a % -1 is 0; computed, it traps for the smallest integer.
+        sqlite3_result_int64(ctx, b == 0 ? a : b == -1 ? 0 : a % b);
         return;
     }
     double a = 0, b = 0;
     if (Number(ctx, argv[0], a) && Number(ctx, argv[1], b))
         ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
+}
+
+// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS), read from Oracle's view
+// NLS_SESSION_PARAMETERS when the connection has one; '.' and ',' otherwise.
+struct NumericCharacters
+{
+    QChar decimal = u'.';
+    QChar group = u',';
+};
+
+NumericCharacters SessionNumericCharacters(sqlite3_context* ctx)
+{
+    NumericCharacters nls;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT VALUE FROM NLS_SESSION_PARAMETERS "
+                           "WHERE PARAMETER = 'NLS_NUMERIC_CHARACTERS'",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString value =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                              sqlite3_column_bytes(stmt, 0));
+        if (value.size() == 2 && value[0] != value[1]) {
+            nls.decimal = value[0];
+            nls.group = value[1];
+        }
+    }
+    sqlite3_finalize(stmt);
+    return nls;
 }
 
 void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -612,8 +652,28 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]).trimmed();
-    if (argc > 1)
-        s.remove(u',').remove(u'$');
+    // Without a mask, or with D / G in it, the session's characters; '.' and ',' of a mask
+    // stand for themselves.
+    const QString mask = argc > 1 ? Text(argv[1]).toUpper() : QString();
+    NumericCharacters chars;
+    if (argc == 1 || mask.contains(u'D') || mask.contains(u'G'))
+        chars = SessionNumericCharacters(ctx);
+    if (argc > 1) {
+        // Group characters stand only in the integer part.
+        const qsizetype point = s.indexOf(chars.decimal);
+        if (point >= 0 && s.indexOf(chars.group, point) >= 0) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.remove(chars.group).remove(u'$');
+    }
+    if (chars.decimal != u'.') {
+        if (s.contains(u'.')) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.replace(chars.decimal, u'.');
+    }
     const auto d = ParseNumber(s);
     if (!d) {
         sqlite3_result_error(ctx, kInvalidNumber, -1);
@@ -776,7 +836,10 @@ void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double d = 0;
     if (!Number(ctx, argv[0], d))
         return;
-    const auto text = FormatNumber(d, mask);
+    NumericCharacters chars;
+    if (mask.contains(u'D', Qt::CaseInsensitive) || mask.contains(u'G', Qt::CaseInsensitive))
+        chars = SessionNumericCharacters(ctx);
+    const auto text = FormatNumber(d, mask, chars.decimal, chars.group);
     if (!text) {
         sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
         return;
@@ -821,10 +884,15 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QDateTime dt;
-    double n = 0;
-    if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], n))
+    qint64 n = 0;
+    if (!DateArg(ctx, argv[0], dt) || !WholeNumber(ctx, argv[1], n))
         return;
-    QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
+    const qint64 months = dt.date().year() * qint64(12) + dt.date().month() - 1 + n;
+    if (months < 12 || months >= 10000 * qint64(12)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    QDate d = dt.date().addMonths(static_cast<int>(n));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
     ResultDate(ctx, date::Calendar(d, dt.time()));
@@ -840,7 +908,17 @@ void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double days = 0;
     if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], days))
         return;
-    ResultDate(ctx, dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0))));
+    // Beyond ten thousand years the year is out of Oracle's range anyway.
+    if (!(std::fabs(days) < 3.7e6)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    const QDateTime result = dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0)));
+    if (result.date().year() < 1 || result.date().year() > 9999) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    ResultDate(ctx, result);
 }
 
 void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -913,10 +991,9 @@ void StandardHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void RaiseApplicationError(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double code = 0;
-    if (!Number(ctx, argv[0], code))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
-    const qint64 n = static_cast<qint64>(code);
     if (n > -20000 || n < -20999) {
         ResultError(ctx, QStringLiteral("ORA-21000: error number argument to "
                                         "raise_application_error of %1 is out of range")
@@ -975,7 +1052,7 @@ QString NumberText(double value)
     return s;
 }
 
-std::optional<QString> FormatNumber(double value, const QString& maskIn)
+std::optional<QString> FormatNumber(double value, const QString& maskIn, QChar decimal, QChar group)
 {
     QString mask = maskIn.toUpper();
     bool fm = false;
@@ -1001,6 +1078,8 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     for (QChar c : mask)
         if (!QStringLiteral("90.,DG").contains(c))
             return std::nullopt;
+    if (!mask.contains(u'9') && !mask.contains(u'0'))
+        return std::nullopt;
     qsizetype point = mask.indexOf(u'.');
     if (point < 0)
         point = mask.indexOf(u'D');
@@ -1029,10 +1108,10 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
             else
                 intPart.prepend(zeroFill ? u'0' : u' ');
         } else {
-            intPart.prepend(next >= 0 || zeroFill ? u',' : u' ');
+            intPart.prepend(next >= 0 || zeroFill ? (m == u'G' ? group : QChar(u',')) : u' ');
         }
     }
-    if (intDigits.isEmpty() && decimals == 0 && !intPart.contains(u'0'))
+    if (intDigits.isEmpty() && decimals == 0 && !intPart.isEmpty() && !intPart.contains(u'0'))
         intPart[intPart.size() - 1] = u'0';
     QString fracPart;
     for (qsizetype i = 0; i < fracMask.size(); ++i)
@@ -1045,7 +1124,7 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     }
     QString out = intPart;
     if (point >= 0)
-        out += u'.' + fracPart;
+        out += (mask[point] == u'D' ? decimal : QChar(u'.')) + fracPart;
     if (fm)
         out = out.trimmed();
     const QString money = dollar ? QStringLiteral("$") : QString();

@@ -22,8 +22,9 @@ QString LowerText(const QString& text);
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.
 QString NumberText(double value);
 // TO_CHAR of a number by an Oracle mask (9, 0, '.', ',', D, G, FM, S, MI, $); nothing when the
-// mask holds something else.
-std::optional<QString> FormatNumber(double value, const QString& mask);
+// mask holds something else. D and G write the session's decimal and group characters.
+std::optional<QString> FormatNumber(double value, const QString& mask, QChar decimal = u'.',
+                                    QChar group = u',');
 
 // Upper-case hex digest of `data` by an Oracle STANDARD_HASH method (SHA1, SHA256, SHA384,
 // SHA512, MD5); empty for an unknown method.

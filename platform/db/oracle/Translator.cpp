@@ -425,6 +425,7 @@ struct Translator::Source
     QString engineName;              // table
     std::shared_ptr<BlockInfo> info; // subquery
     bool isTable = false;
+    bool outerJoined = false; // its columns read null where no row matched
 };
 
 std::optional<ColumnType> TypeOfDeclared(const QString& declType)
@@ -618,18 +619,22 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         }
     }
     std::shared_ptr<BlockInfo> firstInfo;
+    std::vector<Source> orderSources; // of the one block an ORDER BY belongs to
     const auto blocks = FindBlocks(items);
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
         int end = b->second;
-        auto info = DescribeBlock(items, b->first, end);
         RewriteOuterJoin(items, b->first, end);
+        auto info = DescribeBlock(items, b->first, end);
         const int from = FindWord(items, b->first, end, "FROM");
-        const auto sources = from < 0 ? std::vector<Source>{}
-                                      : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+        auto sources = from < 0 ? std::vector<Source>{}
+                                : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
         CoerceOperands(items, b->first, end, sources);
         RewriteArithmetic(items, b->first, end, sources);
-        if (b == blocks.rend() - 1)
+        if (b == blocks.rend() - 1) {
             firstInfo = info;
+            if (blocks.size() == 1)
+                orderSources = std::move(sources);
+        }
     }
     int head = blocks.empty() ? int(items.size()) : blocks.front().first;
     // UPDATE and DELETE see the columns of their table.
@@ -640,7 +645,7 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
     }
     CoerceOperands(items, 0, head, target);
     RewriteArithmetic(items, 0, head, target);
-    OrderNullsAsOracle(items);
+    OrderNullsAsOracle(items, orderSources, blocks.size() == 1 ? firstInfo.get() : nullptr);
     if (!topLevel && !IsQuery(items))
         return nullptr;
     return firstInfo;
@@ -834,6 +839,7 @@ void Translator::MapNames(Items& items)
 std::vector<Translator::Source> Translator::Sources(const Items& items, int from, int end)
 {
     std::vector<Source> sources;
+    bool nextOuter = false;
     int k = from;
     while (k < end) {
         Source src;
@@ -870,12 +876,70 @@ std::vector<Translator::Source> Translator::Sources(const Items& items, int from
                 items[k].kind == Tok::QuotedIdent ? PartName(items[k]) : items[k].text.toUpper();
             ++k;
         }
+        src.outerJoined = nextOuter;
         sources.push_back(std::move(src));
         while (k < end && items[k].kind != Tok::Comma && !items[k].IsWord("JOIN"))
             ++k;
+        // LEFT [OUTER] JOIN makes the next source optional, RIGHT and FULL the ones before too.
+        nextOuter = false;
+        if (k < end && items[k].IsWord("JOIN")) {
+            const int kind = k >= 1 && items[k - 1].IsWord("OUTER") ? k - 2 : k - 1;
+            if (IsAt(items, kind, "LEFT") || IsAt(items, kind, "FULL"))
+                nextOuter = true;
+            if (IsAt(items, kind, "RIGHT") || IsAt(items, kind, "FULL"))
+                for (Source& before : sources)
+                    before.outerJoined = true;
+        }
         ++k;
     }
     return sources;
+}
+
+bool Translator::ColumnNeverNull(const QString& qualifier, const QString& column,
+                                 const std::vector<Source>& sources) const
+{
+    for (const Source& src : sources) {
+        if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive) != 0)
+            continue;
+        if (src.isTable) {
+            const auto shape = m_cat.Table(src.engineName);
+            const qsizetype idx = shape.names.indexOf(column.toUpper());
+            if (idx >= 0)
+                return !src.outerJoined && idx < shape.notNull.size() && shape.notNull[idx];
+        } else if (src.info) {
+            for (int c = 0; c < src.info->names.size(); ++c)
+                if (src.info->names[c].compare(column, Qt::CaseInsensitive) == 0)
+                    return !src.outerJoined && c < src.info->notNull.size() && src.info->notNull[c];
+        }
+        if (!qualifier.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+// Whether an expression cannot be null: a column declared NOT NULL of a table that is not
+// outer-joined, a literal, NVL(x, y) with y such.
+bool Translator::NeverNull(const Items& expr, const std::vector<Source>& sources) const
+{
+    const int n = int(expr.size());
+    if (n == 1) {
+        const Item& a = expr[0];
+        if (a.kind == Tok::Number || (a.kind == Tok::String && !a.text.isEmpty()))
+            return true;
+        if ((a.kind == Tok::Ident && !a.verbatim && !IsReserved(a)) || a.kind == Tok::QuotedIdent)
+            return ColumnNeverNull({}, PartName(a), sources);
+        return false;
+    }
+    if (n == 3 && IsNamePart(expr[0]) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
+        return ColumnNeverNull(PartName(expr[0]).section(u'.', -1), PartName(expr[2]), sources);
+    if (n == 2 && (expr[0].IsWord("NVL") || expr[0].IsWord("COALESCE")) &&
+        expr[1].kind == Tok::Group) {
+        const std::vector<Items> args =
+            SplitBy(expr[1].sub, 0, int(expr[1].sub.size()), Tok::Comma);
+        return std::any_of(args.begin(), args.end(),
+                           [&](const Items& arg) { return NeverNull(arg, sources); });
+    }
+    return false;
 }
 
 std::optional<ColumnType> Translator::ColumnTypeOf(const QString& qualifier, const QString& column,
@@ -930,7 +994,7 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
     // Column reference Q.C (an engine table name may stand for Q).
     if (n == 3 && IsNamePart(a) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
         return ColumnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
-    if (a.IsWord("CASE")) {
+    if (a.IsWord("CASE") && PrimaryEndForward(expr, 0) == n) {
         for (int k = 1; k < n; ++k) {
             if (!expr[k].IsWord("THEN"))
                 continue;
@@ -1001,9 +1065,16 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
     return std::nullopt;
 }
 
+// Result columns of one select item (several for '*').
+struct Translator::SelectColumns
+{
+    QStringList names;
+    QList<std::optional<ColumnType>> types;
+    QList<bool> notNull;
+};
+
 std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, int& end)
 {
-    auto info = std::make_shared<BlockInfo>();
     int k = begin + 1;
     while (k < end && (items[k].IsWord("DISTINCT") || items[k].IsWord("ALL")))
         ++k;
@@ -1011,107 +1082,116 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
     if (from < 0)
         from = end;
     const std::vector<Source> sources = Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+    const std::vector<Items> selectItems = SplitBy(items, k, from, Tok::Comma);
 
-    // Select items, from the last so that inserted aliases keep the positions in front valid.
-    std::vector<std::pair<int, int>> ranges;
-    int start = k;
-    for (int i = k; i <= from; ++i) {
-        if (i == from || items[i].kind == Tok::Comma) {
-            ranges.emplace_back(start, i);
-            start = i + 1;
-        }
-    }
-    std::vector<std::pair<QStringList, QList<std::optional<ColumnType>>>> columns(ranges.size());
+    // From the last item, so that the rewriting of one keeps the positions in front valid.
+    std::vector<SelectColumns> columns(selectItems.size());
     bool complete = true;
-    for (int r = int(ranges.size()) - 1; r >= 0; --r) {
-        const auto [b, e] = ranges[r];
-        if (b >= e)
-            continue;
-        auto& [names, types] = columns[r];
-        const Items expr(items.begin() + b, items.begin() + e);
-        // '*' and 'Q.*'
-        const bool star =
-            expr.back().IsOp("*") &&
-            (expr.size() == 1 || (expr.size() >= 3 && expr[expr.size() - 2].kind == Tok::Dot));
-        if (star) {
-            const QString qualifier =
-                expr.size() == 1 ? QString() : PartName(expr[expr.size() - 3]).section(u'.', -1);
-            bool any = false;
-            for (const Source& src : sources) {
-                if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive))
-                    continue;
-                any = true;
-                if (src.isTable) {
-                    const auto shape = m_cat.Table(src.engineName);
-                    if (!shape.exists)
-                        complete = false;
-                    names << shape.names;
-                    types << shape.types;
-                } else if (src.info && src.info->complete) {
-                    names << src.info->names;
-                    types << src.info->types;
-                } else {
-                    complete = false;
-                }
-            }
-            if (!any)
-                complete = false;
-            continue;
-        }
-        // Alias: [AS] name at the end.
-        int exprEnd = e;
-        QString alias;
-        const Item& last = items[e - 1];
-        if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
-            (last.kind == Tok::QuotedIdent ||
-             (last.kind == Tok::Ident && !IsReserved(last) && !last.verbatim))) {
-            alias = PartName(last);
-            exprEnd = e - 1;
-            if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
-                --exprEnd;
-        }
-        const Items body(items.begin() + b, items.begin() + exprEnd);
-        const bool plainColumn = (body.size() == 1 && (body[0].kind == Tok::Ident ||
-                                                       body[0].kind == Tok::QuotedIdent)) ||
-                                 (body.size() == 3 && IsNamePart(body[0]) &&
-                                  body[1].kind == Tok::Dot && IsNamePart(body[2]));
-        QString name = alias;
-        if (name.isEmpty()) {
-            if (plainColumn) {
-                name = PartName(body.back());
-            } else {
-                name = OracleName(body);
-                QString quoted = name;
-                quoted.replace(u'"', QLatin1String("\"\""));
-                items.insert(items.begin() + e, MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"',
-                                                        items[e - 1].end, items[e - 1].end));
-                ++end;
-            }
-        }
-        const auto type = InferType(body, sources);
-        names << name;
-        types << type;
-        if (type == ColumnType::Number && !plainColumn) {
-            // A computed number gets the numeric affinity of a NUMBER column, so that an outer
-            // filter comparing it with '5' compares numbers as Oracle does.
-            Items inner = body;
-            int innerEnd = int(inner.size());
-            RewriteArithmetic(inner, 0, innerEnd, sources);
-            inner.push_back(MakeWord(QStringLiteral("AS")));
-            inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
-            Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
-            items.erase(items.begin() + b, items.begin() + exprEnd);
-            items.insert(items.begin() + b,
-                         {MakeWord(QStringLiteral("CAST"), cast.pos, cast.end), cast});
-            end += 2 - int(body.size());
-        }
+    int e = from;
+    for (int r = int(selectItems.size()) - 1; r >= 0; --r) {
+        const int b = e - int(selectItems[r].size());
+        if (b < e && !DescribeStar(selectItems[r], sources, columns[r], complete))
+            DescribeSelectItem(items, b, e, end, sources, columns[r]);
+        e = b - 1; // the comma in front
     }
-    for (auto& [names, types] : columns) {
-        info->names << names;
-        info->types << types;
+    auto info = std::make_shared<BlockInfo>();
+    for (const SelectColumns& c : columns) {
+        info->names << c.names;
+        info->types << c.types;
+        info->notNull << c.notNull;
     }
     info->complete = complete;
     return info;
+}
+
+// '*' and 'Q.*': the columns of the sources; false for any other item.
+bool Translator::DescribeStar(const Items& expr, const std::vector<Source>& sources,
+                              SelectColumns& out, bool& complete)
+{
+    const qsizetype n = expr.size();
+    if (!expr.back().IsOp("*") || !(n == 1 || (n >= 3 && expr[n - 2].kind == Tok::Dot)))
+        return false;
+    const QString qualifier = n == 1 ? QString() : PartName(expr[n - 3]).section(u'.', -1);
+    bool any = false;
+    for (const Source& src : sources) {
+        if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive))
+            continue;
+        any = true;
+        if (src.isTable) {
+            const auto shape = m_cat.Table(src.engineName);
+            if (!shape.exists)
+                complete = false;
+            out.names << shape.names;
+            out.types << shape.types;
+            for (qsizetype c = 0; c < shape.names.size(); ++c)
+                out.notNull << (!src.outerJoined && c < shape.notNull.size() && shape.notNull[c]);
+        } else if (src.info && src.info->complete) {
+            out.names << src.info->names;
+            out.types << src.info->types;
+            for (qsizetype c = 0; c < src.info->names.size(); ++c)
+                out.notNull << (!src.outerJoined && c < src.info->notNull.size() &&
+                                src.info->notNull[c]);
+        } else {
+            complete = false;
+        }
+    }
+    if (!any)
+        complete = false;
+    return true;
+}
+
+// One select item [b, e): its name (an alias, the column, or the expression's compact text, which
+// is then added as a quoted alias), type and nullability; a computed number is cast to NUMERIC.
+void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
+                                    const std::vector<Source>& sources, SelectColumns& out)
+{
+    int exprEnd = e;
+    QString alias;
+    const Item& last = items[e - 1];
+    if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
+        (last.kind == Tok::QuotedIdent ||
+         (last.kind == Tok::Ident && !IsReserved(last) && !last.verbatim))) {
+        alias = PartName(last);
+        exprEnd = e - 1;
+        if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
+            --exprEnd;
+    }
+    const Items body(items.begin() + b, items.begin() + exprEnd);
+    const bool plainColumn =
+        (body.size() == 1 && (body[0].kind == Tok::Ident || body[0].kind == Tok::QuotedIdent)) ||
+        (body.size() == 3 && IsNamePart(body[0]) && body[1].kind == Tok::Dot &&
+         IsNamePart(body[2]));
+    QString name = alias;
+    if (name.isEmpty()) {
+        if (plainColumn) {
+            name = PartName(body.back());
+        } else {
+            name = OracleName(body);
+            QString quoted = name;
+            quoted.replace(u'"', QLatin1String("\"\""));
+            const int at = items[e - 1].end;
+            items.insert(items.begin() + e,
+                         MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"', at, at));
+            ++end;
+        }
+    }
+    const auto type = InferType(body, sources);
+    out.names << name;
+    out.types << type;
+    out.notNull << NeverNull(body, sources);
+    if (type != ColumnType::Number || plainColumn)
+        return;
+    // A computed number gets the numeric affinity of a NUMBER column, so that an outer filter
+    // comparing it with '5' compares numbers as Oracle does.
+    Items inner = body;
+    int innerEnd = int(inner.size());
+    RewriteArithmetic(inner, 0, innerEnd, sources);
+    inner.push_back(MakeWord(QStringLiteral("AS")));
+    inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
+    Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
+    items.erase(items.begin() + b, items.begin() + exprEnd);
+    items.insert(items.begin() + b, {MakeWord(QStringLiteral("CAST"), cast.pos, cast.end), cast});
+    end += 2 - int(body.size());
 }
 
 QString Translator::OracleName(const Items& expr) const
@@ -1357,8 +1437,11 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         const std::vector<Term> terms = AdditiveTerms(items, i, s, k);
         // A chain that stops before this operator (an alias before it, say) is malformed; going
         // on would rewrite the same chain forever.
-        if (terms.empty() || k <= i)
+        if (terms.empty() || k <= i || s < begin || k > end)
             Fail(QStringLiteral("ORA-00936: missing expression"));
+        // Each date term nests one call deeper.
+        if (int(terms.size()) > kMaxNesting)
+            Fail(NestingError());
         std::vector<std::optional<ColumnType>> types;
         bool rewrite = false;
         for (const Term& t : terms) {
@@ -1723,8 +1806,28 @@ std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
 
 // --- ORDER BY ------------------------------------------------------------------------------------
 
-void Translator::OrderNullsAsOracle(Items& items)
+void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+                                    const BlockInfo* select)
 {
+    // An ORDER BY item names a select column (by alias or position) or an expression of the
+    // sources.
+    auto neverNull = [&](int b, int e) {
+        if (e > b && (items[e - 1].IsWord("ASC") || items[e - 1].IsWord("DESC")))
+            --e;
+        const Item& it = items[b];
+        if (e - b == 1 && it.kind == Tok::Number && !select)
+            return false; // a position in a compound query
+        if (e - b != 1 || !select)
+            return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+        int column = -1;
+        if (it.kind == Tok::Number)
+            column = it.text.toInt() - 1;
+        else if (it.kind == Tok::Ident || it.kind == Tok::QuotedIdent)
+            column = int(select->names.indexOf(PartName(it)));
+        if (column >= 0)
+            return column < select->notNull.size() && select->notNull[column];
+        return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+    };
     for (int i = 0; i + 1 < int(items.size()); ++i) {
         if (!items[i].IsWord("ORDER") || !items[i + 1].IsWord("BY"))
             continue;
@@ -1733,7 +1836,6 @@ void Translator::OrderNullsAsOracle(Items& items)
         while (end < int(items.size()) && !items[end].IsWord("LIMIT") &&
                !items[end].IsWord("OFFSET") && items[end].kind != Tok::Semicolon)
             ++end;
-        // Oracle sorts nulls last going up and first going down; the engine the other way.
         std::vector<int> itemEnds;
         for (int k = start; k <= end; ++k)
             if (k == end || items[k].kind == Tok::Comma)
@@ -1744,7 +1846,9 @@ void Translator::OrderNullsAsOracle(Items& items)
             bool explicitNulls = false;
             for (int k = itemStart; k < itemEnd; ++k)
                 explicitNulls = explicitNulls || items[k].IsWord("NULLS");
-            if (itemEnd > itemStart && !explicitNulls)
+            // Nulls sort last going up and first going down in Oracle, the other way in the
+            // engine; nothing to say where there can be none.
+            if (itemEnd > itemStart && !explicitNulls && !neverNull(itemStart, itemEnd))
                 inserts.emplace_back(itemEnd, items[itemEnd - 1].IsWord("DESC"));
             itemStart = itemEnd + 1;
         }

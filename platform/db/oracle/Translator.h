@@ -15,6 +15,7 @@ struct BlockInfo
 {
     QStringList names;
     QList<std::optional<ColumnType>> types;
+    QList<bool> notNull;  // the column cannot hold null (missing entries: it may)
     bool complete = true; // false when a '*' could not be expanded
 };
 
@@ -81,7 +82,7 @@ public:
 
 private:
     struct Source;
-    struct Block;
+    struct SelectColumns;
 
     Statement TranslateSql(Items items, bool query);
     Translation TranslateBlock(Items& items);
@@ -94,6 +95,10 @@ private:
     std::vector<Items> SplitArgs(const Items& group);
     std::vector<std::pair<int, int>> FindBlocks(const Items& items);
     std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
+    bool DescribeStar(const Items& expr, const std::vector<Source>& sources, SelectColumns& out,
+                      bool& complete);
+    void DescribeSelectItem(Items& items, int b, int e, int& end,
+                            const std::vector<Source>& sources, SelectColumns& out);
     void RewriteOuterJoin(Items& items, int begin, int& end);
     void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
     void CoerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
@@ -101,7 +106,11 @@ private:
     void EnforceNumberColumns(Items& items, bool plsql);
     std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
     std::optional<ColumnType> RoutineType(const CatalogObject& object);
-    void OrderNullsAsOracle(Items& items);
+    void OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+                            const BlockInfo* select);
+    bool NeverNull(const Items& expr, const std::vector<Source>& sources) const;
+    bool ColumnNeverNull(const QString& qualifier, const QString& column,
+                         const std::vector<Source>& sources) const;
     void FixDml(Items& items);
     void CheckSupported(const Items& items);
 

@@ -122,7 +122,7 @@ QString TDBCtrlGrid::rowText(int row, const QString& fieldName) const
 QString TDBCtrlGrid::PanelText(int panel, QWidget* control) const
 {
     const Binding* b = bindingOf(control);
-    return b ? rowText(m_topRow + panel, b->fieldName) : QString();
+    return b && panel >= 0 && panel < m_rowCount ? rowText(m_topRow + panel, b->fieldName) : QString();
 }
 
 int TDBCtrlGrid::PanelAt(const QPoint& pos) const
@@ -323,7 +323,21 @@ void TDBCtrlGrid::wheelEvent(QWheelEvent* event)
 bool TDBCtrlGrid::handleKey(QKeyEvent* event)
 {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || event->modifiers() & ~Qt::KeypadModifier)
+    if (!ds || !ds->Active())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier && AllowInsert) {
+        ui::runGuarded([ds] { ds->Insert(); });
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier && AllowDelete) {
+        ui::runGuarded([ds] {
+            if (!ds->IsEmpty() || ds->State() == TDataSetState::dsInsert)
+                ds->Delete();
+        });
+        return true;
+    }
+    if (ds->IsEmpty() || modifiers != Qt::NoModifier)
         return false;
     if (qobject_cast<QComboBox*>(QWidget::focusWidget()) && event->key() != Qt::Key_PageUp &&
         event->key() != Qt::Key_PageDown)

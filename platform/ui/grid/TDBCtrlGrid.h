@@ -21,7 +21,8 @@ class TField;
 // insert when it is empty.
 //
 // Keys on the live panel: Up and Down move one record, Page Up and Page Down one screenful; Down
-// on the last record does not append.
+// on the last record does not append. Ins inserts a record and Ctrl+Del deletes the current one
+// (without asking) while AllowInsert and AllowDelete are on.
 class TDBCtrlGrid : public QWidget
 {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     // Binds a control of the panel to a field of the dataset, by name.
     void Bind(QLineEdit* edit, const QString& fieldName);
     void Bind(QComboBox* combo, const QString& fieldName);
+
+    bool AllowInsert = true;
+    bool AllowDelete = true;
 
     // Index of the current record's panel among the visible ones (0 when empty).
     int PanelIndex() const { return m_panelIndex; }
