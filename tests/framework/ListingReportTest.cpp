@@ -7,6 +7,7 @@
 #include "framework/U_Listagem5.h"
 #include "platform/db/TDataSource.h"
 #include "platform/report/Units.h"
+#include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/grid/TDataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
@@ -309,7 +310,8 @@ TEST_F(ListingReportTest, ThePreviewIsMaximisedAndCaptioned)
     listing.QRLabel1->SetText(QStringLiteral("Listagem Situação Tributária"));
     QString caption;
     bool maximised = false;
-    listing.SetModalExec([&](QDialog& preview) {
+    ui::testing::ScriptedDialogs dialogs;
+    dialogs.OnDialog([&](QDialog& preview) {
         caption = preview.windowTitle();
         maximised = preview.windowState() & Qt::WindowMaximized;
         preview.resize(900, 700);

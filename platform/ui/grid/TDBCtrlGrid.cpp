@@ -122,7 +122,8 @@ QString TDBCtrlGrid::rowText(int row, const QString& fieldName) const
 QString TDBCtrlGrid::PanelText(int panel, QWidget* control) const
 {
     const Binding* b = bindingOf(control);
-    return b && panel >= 0 && panel < m_rowCount ? rowText(m_topRow + panel, b->fieldName) : QString();
+    return b && panel >= 0 && panel < m_rowCount ? rowText(m_topRow + panel, b->fieldName)
+                                                 : QString();
 }
 
 int TDBCtrlGrid::PanelAt(const QPoint& pos) const
@@ -257,6 +258,12 @@ void TDBCtrlGrid::paintEvent(QPaintEvent*)
         const QRect area(0, panel * height, PanelWidth(), height);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawLine(area.bottomLeft(), area.bottomRight());
+        if (panel == m_panelIndex && count > 0) {
+            // The current record's panel stands out a little.
+            QColor tint = palette().color(QPalette::Highlight);
+            tint.setAlpha(40);
+            painter.fillRect(area.adjusted(0, 0, 0, -1), tint);
+        }
         if (panel == m_panelIndex || m_topRow + panel >= count)
             continue;
         // Another record: its values in the shapes of the live controls.
