@@ -57,13 +57,13 @@ Rights ReadRights()
 SaveTransaction::SaveTransaction(TDatabase& database) : m_database(database)
 {
     if (!m_database.InTransaction())
-        m_database.StartTransaction();
+        m_guard.emplace(m_database);
 }
 
 SaveTransaction::~SaveTransaction()
 {
-    if (m_done || !m_database.InTransaction())
-        return;
+    if (m_guard || m_done || !m_database.InTransaction())
+        return; // the guard rolls back by itself
     try {
         m_database.Rollback();
     } catch (...) {
@@ -73,7 +73,9 @@ SaveTransaction::~SaveTransaction()
 
 void SaveTransaction::Commit()
 {
-    if (m_database.InTransaction())
+    if (m_guard)
+        m_guard->commit();
+    else if (m_database.InTransaction())
         m_database.Commit();
     m_done = true;
 }

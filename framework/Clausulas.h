@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/TransactionGuard.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TDatabase;
 
@@ -40,9 +43,8 @@ struct Rights
 };
 Rights ReadRights();
 
-// A database transaction for one save: started unless one is already running; rolled back when
-// the scope ends without Commit (a transaction running on entry is rolled back as well, as the
-// save owns whatever runs inside it).
+// A database transaction for one save: a TransactionGuard unless a transaction is already
+// running, which the save then takes over; rolled back when the scope ends without Commit.
 class SaveTransaction
 {
 public:
@@ -56,6 +58,7 @@ public:
 
 private:
     TDatabase& m_database;
+    std::optional<TransactionGuard> m_guard;
     bool m_done = false;
 };
 

@@ -417,14 +417,16 @@ TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
     const QString dir = erp.dir->path();
     const QString pdf = dir + QStringLiteral("/listagem.pdf");
     report::SetSavePathChooser([&](QWidget*, const QString&) { return pdf; });
+    auto restore = qScopeGuard([] { report::SetSavePathChooser({}); });
+    int previews = 0;
     person.OnDialog([&](QDialog& dialog) {
+        ++previews;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Visualização"));
         EXPECT_NE(F_Listagem5, nullptr);
         if (auto* save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf")))
             save->trigger();
         return int(QDialog::Rejected);
     });
-    auto restore = qScopeGuard([] { report::SetSavePathChooser({}); });
     QTest::mouseClick(form.B_Print, Qt::LeftButton);
     EXPECT_EQ(person.ShownDialogs(), QStringList{QStringLiteral("QPrintPreviewDialog")});
     EXPECT_EQ(F_Listagem5, nullptr);
