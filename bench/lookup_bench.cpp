@@ -166,7 +166,10 @@ int main(int argc, char** argv)
     const QByteArray ordered = where + "\nORDER BY \"Descrição\"";
 
     const QByteArray sorted = wrapped + "\nORDER BY \"Descrição\"";
-    Figures open, openSorted, search, title;
+    // Oracle sorts nulls last; the profile says so to the engine. The same order, raw:
+    const QByteArray sortedNulls = sorted + " NULLS LAST";
+    const QByteArray orderedNulls = ordered + " NULLS LAST";
+    Figures open, openSorted, openSortedNulls, search, title, titleNulls;
     int fetched = 0;
     for (int r = 0; r < repeats; ++r) {
         const bool rawFirst = r % 2 == 0;
@@ -190,13 +193,17 @@ int main(int argc, char** argv)
             search.add(oursSearch, rawSearch);
 
             double rawTitle = rawFirst ? raw(rawDb, ordered) : 0;
+            double rawTitleNulls = rawFirst ? raw(rawDb, orderedNulls) : 0;
             t.restart();
             ui::runGuarded([&] { form->DBGrid1TitleClick(1); });
             paint(form);
             const double oursTitle = t.elapsedMs();
-            if (!rawFirst)
+            if (!rawFirst) {
                 rawTitle = raw(rawDb, ordered);
+                rawTitleNulls = raw(rawDb, orderedNulls);
+            }
             title.add(oursTitle, rawTitle);
+            titleNulls.add(oursTitle, rawTitleNulls);
             return int(mrCancel);
         });
         timer.start();
@@ -206,6 +213,7 @@ int main(int argc, char** argv)
         open.add(oursOpen, rawOpen);
 
         double rawSorted = rawFirst ? raw(rawDb, sorted) : 0;
+        double rawSortedNulls = rawFirst ? raw(rawDb, sortedNulls) : 0;
         dialogs.OnModal([&](TForm&) {
             paint(form);
             oursOpen = timer.elapsedMs();
@@ -213,15 +221,20 @@ int main(int argc, char** argv)
         });
         timer.start();
         form->Open(QString::fromUtf8(kSelect), 1, 2, 3, pgWordSearch, QStringLiteral("Descrição"));
-        if (!rawFirst)
+        if (!rawFirst) {
             rawSorted = raw(rawDb, sorted);
+            rawSortedNulls = raw(rawDb, sortedNulls);
+        }
         openSorted.add(oursOpen, rawSorted);
+        openSortedNulls.add(oursOpen, rawSortedNulls);
     }
     std::printf("%d rows, %d repeats; rows read by the grid at open: %d\n", rows, repeats, fetched);
     print("open to the first painted rows", open);
     print("open sorted (OrderField Descrição)", openSorted);
+    print("  raw with NULLS LAST", openSortedNulls);
     print("word search (Contendo, 99999)", search);
     print("title click (ORDER BY Descrição)", title);
+    print("  raw with NULLS LAST", titleNulls);
     sqlite3_close(rawDb);
     return 0;
 }
