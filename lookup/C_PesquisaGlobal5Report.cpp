@@ -6,6 +6,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/THourglass.h"
@@ -296,10 +297,15 @@ void TF_PesquisaGlobal5Report::retranslateUi()
     B_Localiza->SetShowHint(true);
     B_Tabela->SetCaption(tr("&Tabela"));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
+    ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
+    ui::setAccessibleFromCaption(RadioMinuscula, RadioMinuscula->text());
     RadioIdentico->setText(tr("&Idêntico"));
+    ui::setAccessibleFromCaption(RadioIdentico, RadioIdentico->text());
     chkAtivos->setText(tr("Ativos"));
+    ui::setAccessibleFromCaption(chkAtivos, chkAtivos->text());
     chkInativos->setText(tr("Inativos"));
+    ui::setAccessibleFromCaption(chkInativos, chkInativos->text());
     const std::pair<QToolButton*, QString> hints[] = {{b_SelecionarTodos, tr("Selecionar Todos")},
                                                       {b_DesmarcarTodos, tr("Desmarcar Todos")},
                                                       {b_InverterSelecao, tr("Inverter Seleção")}};

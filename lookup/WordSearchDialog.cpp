@@ -124,8 +124,11 @@ void WordSearchDialog::retranslateUi()
     B_OK->SetCaption(tr("&OK"));
     B_Cancela->SetCaption(tr("&Cancela"));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
+    ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
+    ui::setAccessibleFromCaption(RadioMinuscula, RadioMinuscula->text());
     RadioIdentico->setText(tr("&Idêntico"));
+    ui::setAccessibleFromCaption(RadioIdentico, RadioIdentico->text());
     ComboBox1->setAccessibleName(tr("Coluna"));
     ComboBox2->setAccessibleName(tr("Comparação"));
     Word_Search->setAccessibleName(tr("Palavra"));
