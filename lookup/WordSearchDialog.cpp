@@ -139,6 +139,12 @@ void WordSearchDialog::retranslateUi()
         ComboBox2->setItemText(i, tr(qPrintable(ComboBox2->itemData(i).toString())));
 }
 
+// The match modes, for the translation catalogues.
+[[maybe_unused]] constexpr const char* kMatchModes[] = {
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Iniciado"),
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Finalizado"),
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Contendo")};
+
 void WordSearchDialog::setMatchModes(const QStringList& operators)
 {
     ComboBox2->clear();

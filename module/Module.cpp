@@ -13,6 +13,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/grid/TdxUnitsLoader.h"
+#include "services/ServiceUnits.h"
 #include "session/RotinasBanco.h"
 #include "session/TDataModule_Library.h"
 
@@ -79,7 +80,12 @@ struct ModuleLifetime
 {
     ModuleLifetime()
     {
-        atBoundary("start-up", [this] { StartUp(); });
+        // The web-service units register first, as unit initialisations run before the
+        // library's own start-up.
+        atBoundary("start-up", [this] {
+            services::InitializeServiceUnits();
+            StartUp();
+        });
         if (!lastError().isEmpty()) {
             startUpFailure() = QString::fromUtf8(lastError());
             std::fprintf(stderr, "situacao_pis_cofins: %s\n", lastError().constData());
@@ -91,6 +97,7 @@ struct ModuleLifetime
             application.reset();
         else
             (void)application.release(); // Qt is gone: nothing left to free safely
+        services::FinalizeServiceUnits();
     }
 
     void StartUp()
