@@ -7,6 +7,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/oracle/Functions.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/THourglass.h"
@@ -269,12 +270,16 @@ void TF_PesquisaGlobal::retranslateUi()
     B_Tabela->SetCaption(tr("&Tabela"));
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioButton1->setText(tr("Conteúdo"));
+    ui::setAccessibleFromCaption(RadioButton1, RadioButton1->text());
     RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton2->setText(tr("Iniciado por"));
+    ui::setAccessibleFromCaption(RadioButton2, RadioButton2->text());
     RadioButton2->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
     RadioButton3->setText(tr("Finalizado por"));
+    ui::setAccessibleFromCaption(RadioButton3, RadioButton3->text());
     RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
     B_Pesquisa->setText(tr("&Pesquisar"));
+    ui::setAccessibleFromCaption(B_Pesquisa, B_Pesquisa->text());
     Word_Search->setAccessibleName(tr("Palavra"));
     DBGrid1->setAccessibleName(tr("Pesquisa"));
     Pesquisar1->setText(tr("&Pesquisar"));

@@ -3,6 +3,7 @@
 #include "lookup/LookupGlyphs.h"
 #include "lookup/ViewHelpers.h"
 #include "platform/db/TQuery.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TDataGridView.h"
@@ -54,6 +55,7 @@ void TF_PesquisaGlobal2::retranslateUi()
     WordSearchDialog::retranslateUi();
     B_Tabela->SetCaption(tr("&Tabela"));
     B_Pesquisa->setText(tr("&Pesquisar"));
+    ui::setAccessibleFromCaption(B_Pesquisa, B_Pesquisa->text());
     Pesquisar1->setText(tr("&Pesquisar"));
     Localizar1->setText(tr("&Localizar"));
 }

@@ -6,6 +6,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/THourglass.h"
@@ -152,7 +153,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    for (const char* op : {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"})
+    for (const char* op : {QT_TR_NOOP("Iniciado"), QT_TR_NOOP("Finalizado"), QT_TR_NOOP("Contendo"),
+                           "=", "<", "<=", ">", ">=", "<>"})
         ComboBox2->addItem(tr(op), QString::fromLatin1(op));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
@@ -296,10 +298,15 @@ void TF_PesquisaGlobal5Report::retranslateUi()
     B_Localiza->SetShowHint(true);
     B_Tabela->SetCaption(tr("&Tabela"));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
+    ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
+    ui::setAccessibleFromCaption(RadioMinuscula, RadioMinuscula->text());
     RadioIdentico->setText(tr("&Idêntico"));
+    ui::setAccessibleFromCaption(RadioIdentico, RadioIdentico->text());
     chkAtivos->setText(tr("Ativos"));
+    ui::setAccessibleFromCaption(chkAtivos, chkAtivos->text());
     chkInativos->setText(tr("Inativos"));
+    ui::setAccessibleFromCaption(chkInativos, chkInativos->text());
     const std::pair<QToolButton*, QString> hints[] = {{b_SelecionarTodos, tr("Selecionar Todos")},
                                                       {b_DesmarcarTodos, tr("Desmarcar Todos")},
                                                       {b_InverterSelecao, tr("Inverter Seleção")}};

@@ -124,8 +124,11 @@ void WordSearchDialog::retranslateUi()
     B_OK->SetCaption(tr("&OK"));
     B_Cancela->SetCaption(tr("&Cancela"));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
+    ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
+    ui::setAccessibleFromCaption(RadioMinuscula, RadioMinuscula->text());
     RadioIdentico->setText(tr("&Idêntico"));
+    ui::setAccessibleFromCaption(RadioIdentico, RadioIdentico->text());
     ComboBox1->setAccessibleName(tr("Coluna"));
     ComboBox2->setAccessibleName(tr("Comparação"));
     Word_Search->setAccessibleName(tr("Palavra"));
@@ -135,6 +138,12 @@ void WordSearchDialog::retranslateUi()
     for (int i = 0; i < ComboBox2->count(); ++i)
         ComboBox2->setItemText(i, tr(qPrintable(ComboBox2->itemData(i).toString())));
 }
+
+// The match modes, for the translation catalogues.
+[[maybe_unused]] constexpr const char* kMatchModes[] = {
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Iniciado"),
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Finalizado"),
+    QT_TRANSLATE_NOOP("WordSearchDialog", "Contendo")};
 
 void WordSearchDialog::setMatchModes(const QStringList& operators)
 {

@@ -147,3 +147,28 @@ TEST_F(HostileInputTest, TitleClickSplitsOnTheStatementsOwnClauses)
 }
 
 } // namespace
+
+namespace {
+
+// The word is converted as the database converts the column, so the two always meet.
+TEST_F(HostileInputTest, WordCaseMatchesTheDatabasesConversion)
+{
+    const QString samples[] = {"ação",    "ÁGUA",        "Straße", "İstanbul",
+                               "ǅemal",   "ﬁm",          "Ωμέγα",  "mixed ASCII and çãõ",
+                               "😀 emoji", "a\u0301cento"};
+    TQuery query;
+    query.SQL().Add("select Upper(:W) U, Lower(:W) L from DUAL");
+    for (const QString& sample : samples) {
+        query.Close();
+        query.ParamByName("W").SetAsString(sample);
+        query.Open();
+        EXPECT_EQ(query.Fields(0).AsString(),
+                  lookup::convertCase(sample, lookup::LetterCase::Upper))
+            << sample.toStdString();
+        EXPECT_EQ(query.Fields(1).AsString(),
+                  lookup::convertCase(sample, lookup::LetterCase::Lower))
+            << sample.toStdString();
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "lookup/C_PesquisaGlobal2.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
+#include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TDataGridView.h"
 
@@ -104,6 +105,33 @@ TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndDoubleClickPicks)
         return mrNone;
     });
     EXPECT_EQ(form->Open(kItems, 2, 2, 1, pgSingle).toString(), "ÁGUA MINERAL");
+}
+
+// The texts follow the language; the match mode searches the same whatever its caption.
+TEST_F(PesquisaGlobal2Test, SpeaksTheChosenLanguage)
+{
+    TLangDispatcher languages;
+    languages.SetActiveLanguage(TLangDispatcher::English);
+    settle();
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_EQ(f.windowTitle(), "Lookup ");
+        EXPECT_EQ(form->B_Pesquisa->text(), "&Search");
+        EXPECT_EQ(form->B_Cancela->Caption(), "&Cancel");
+        EXPECT_EQ(form->ComboBox2->currentText(), "Containing");
+        type(form->Word_Search, "banana");
+        QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%BANANA%' ");
+        QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 1, 2, 1, pgWordSearch).toInt(), 4);
+    languages.SetActiveLanguage(TLangDispatcher::Spanish);
+    settle();
+    EXPECT_EQ(form->B_Pesquisa->text(), "&Buscar");
+    languages.SetActiveLanguage(TLangDispatcher::Portuguese);
+    settle();
+    EXPECT_EQ(form->ComboBox2->itemText(0), "Contendo");
 }
 
 TEST_F(PesquisaGlobal2Test, RejectedStatementRaisesBeforeShowing)

@@ -236,3 +236,46 @@ TEST_F(PesquisaGlobal5ReportTest, SevenColumnsAfterThreeAreAllShown)
 }
 
 } // namespace
+
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+
+namespace {
+
+// Every control a person can reach has the name a person sees.
+TEST_F(PesquisaGlobal5ReportTest, EveryReachableControlHasAnAccessibleName)
+{
+    form->parametrosPesquisa.Sql = kMulti;
+    form->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QList<TForm*> forms{app.CreateForm<TF_PesquisaGlobal>(), app.CreateForm<TF_PesquisaGlobal2>(),
+                        app.CreateForm<TF_PesquisaGlobal5>()};
+    dialogs.OnModal([&](TForm& shown) {
+        for (TForm* other : forms)
+            other->show();
+        settle();
+        forms.append(&shown);
+        int reachable = 0;
+        for (TForm* f : forms) {
+            for (QWidget* control : f->findChildren<QWidget*>()) {
+                const bool clickable = qobject_cast<QAbstractButton*>(control) != nullptr;
+                if ((control->focusPolicy() == Qt::NoFocus && !clickable) ||
+                    !control->isVisible() || control->isWindow() ||
+                    qobject_cast<QAbstractScrollArea*>(control->parentWidget()))
+                    continue;
+                ++reachable;
+                EXPECT_FALSE(control->accessibleName().isEmpty())
+                    << f->objectName().toStdString() << ": " << control->objectName().toStdString()
+                    << " (" << control->metaObject()->className() << ")";
+            }
+        }
+        EXPECT_GT(reachable, 30);
+        return int(mrCancel);
+    });
+    form->Open();
+}
+
+} // namespace

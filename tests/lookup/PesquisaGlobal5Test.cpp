@@ -219,6 +219,25 @@ TEST_F(PesquisaGlobal5Test, FailedSearchShowsTheErrorAndKeepsTheDialogOpen)
     EXPECT_TRUE(caught[0].contains("ORA-00904")) << caught[0].toStdString();
 }
 
+// A long result shows its first rows without reading the rest.
+TEST_F(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
+{
+    execRaw("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO LOOKUP_ITEM SELECT i, 'ITEM ' || i, 1 FROM n;");
+    int fetched = 0, shown = 0;
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        settle();
+        (void)form->DBGrid1->viewport()->grab();
+        fetched = form->Query->FetchedCount();
+        shown = form->DBGrid1->Model()->rowCount();
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    EXPECT_GT(shown, 10);
+    EXPECT_LT(fetched, 500);
+}
+
 // The same operator number means another match mode in the two dialogs.
 TEST_F(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
 {

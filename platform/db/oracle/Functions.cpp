@@ -4,9 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
@@ -247,13 +249,75 @@ bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
     return true;
 }
 
+// UPPER and LOWER of a text value on its UTF-8 bytes: ASCII letters directly, every other
+// character by UpperText/LowerText, one character at a time (remembered), which gives the same
+// text as converting the whole value. Other values, and malformed text, take the whole-value way.
+bool CaseBytes(const unsigned char* bytes, int size, bool upper, QVarLengthArray<char, 256>& out)
+{
+    thread_local QHash<quint32, QByteArray> upperOf, lowerOf;
+    QHash<quint32, QByteArray>& memo = upper ? upperOf : lowerOf;
+    out.reserve(size);
+    for (int i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (upper && c >= 'a' && c <= 'z')
+                out.append(char(c - 32));
+            else if (!upper && c >= 'A' && c <= 'Z')
+                out.append(char(c + 32));
+            else
+                out.append(char(c));
+            ++i;
+            continue;
+        }
+        const int length = (c & 0xE0) == 0xC0   ? 2
+                           : (c & 0xF0) == 0xE0 ? 3
+                           : (c & 0xF8) == 0xF0 ? 4
+                                                : 0;
+        if (length == 0 || i + length > size)
+            return false;
+        quint32 key = 0;
+        for (int k = 0; k < length; ++k) {
+            if (k > 0 && (bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            key = (key << 8) | bytes[i + k];
+        }
+        auto it = memo.constFind(key);
+        if (it == memo.constEnd()) {
+            const QString one = QString::fromUtf8(reinterpret_cast<const char*>(bytes + i), length);
+            it = memo.insert(key, (upper ? UpperText(one) : LowerText(one)).toUtf8());
+        }
+        out.append(it->constData(), it->size());
+        i += length;
+    }
+    return true;
+}
+
+void ChangeCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
+{
+    if (sqlite3_value_type(value) == SQLITE_TEXT) {
+        const auto* bytes = sqlite3_value_text(value);
+        const int size = sqlite3_value_bytes(value);
+        QVarLengthArray<char, 256> out;
+        if (size == 0) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (CaseBytes(bytes, size, upper, out)) {
+            sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QString text = Text(value);
+    ResultText(ctx, upper ? UpperText(text) : LowerText(text));
+}
+
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, UpperText(Text(argv[0])));
+    ChangeCase(ctx, argv[0], true);
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, LowerText(Text(argv[0])));
+    ChangeCase(ctx, argv[0], false);
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
