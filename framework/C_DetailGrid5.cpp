@@ -117,6 +117,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TForm(parent)
 
     OnCommit = [](bool) {};
     OnCancel = [] {};
+    SetCaption(QStringLiteral("F_DetailGrid5")); // each derived screen gives its own
     SetClientSize(kClientWidth, kClientHeight);
     retranslateUi();
 }
@@ -125,7 +126,6 @@ TF_DetailGrid5::~TF_DetailGrid5() = default;
 
 void TF_DetailGrid5::retranslateUi()
 {
-    SetCaption(tr("F_DetailGrid5"));
     B_Novo->SetCaption(tr("&Novo"));
     B_Novo->SetHint(tr("Gravar e inserir um registro"));
     B_Grava->SetCaption(tr("&Grava"));

@@ -1,6 +1,8 @@
 #include "framework/C_EntryGrid5.h"
 
 #include "framework/Clausulas.h"
+#include "framework/U_Listagem5.h"
+#include "lookup/TF_FiltroGlobal2.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
@@ -16,10 +18,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr const char* kSortColumn = "sortColumn"; // 1-based; 0 when not sorted by a title
+constexpr const char* kSortOrder = "sortOrder";
 
 QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar)
 {
@@ -134,21 +140,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     m_criterio = std::make_unique<TQuery>();
     Q_Criterio_Filtro2 = m_criterio.get();
     Q_Criterio_Filtro2->Name = QStringLiteral("Q_Criterio_Filtro2");
-    Q_Criterio_Filtro2->DatabaseName = QStringLiteral("Data_base");
-    Q_Criterio_Filtro2->CachedUpdates = true;
-    Q_Criterio_Filtro2->SQL().SetText(QStringLiteral("select  rpad(' ',2) conector, \n"
-                                                     "           rpad(' ',30) campo,\n"
-                                                     "           rpad(' ',15) operador,\n"
-                                                     "           rpad(' ',40) valor1,\n"
-                                                     "           rpad(' ',40) valor2\n"
-                                                     "    from dual\n"
-                                                     "where 1 = 0"));
     m_updCriterio = std::make_unique<TUpdateSQL>();
     Upd_Criterio = m_updCriterio.get();
-    Upd_Criterio->ModifySQL.Add(QStringLiteral("/* inserido para permitir alterar */"));
-    Upd_Criterio->InsertSQL.Add(QStringLiteral("/* inserido para permitir inserir */"));
-    Upd_Criterio->DeleteSQL.Add(QStringLiteral("/* inserido para permitir excluir */"));
-    Q_Criterio_Filtro2->UpdateObject = Upd_Criterio;
+    TF_FiltroGlobal2::SetupCriteria(*Q_Criterio_Filtro2, *Upd_Criterio);
 
     ui::connectGuarded(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
     ui::connectGuarded(B_Altera, &QAbstractButton::clicked, this, [this] { B_AlteraClick(); });
@@ -164,6 +158,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     ui::connectGuarded(Imprime1, &QAction::triggered, this, &TF_EntryGrid5::Imprime1Click);
     ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_EntryGrid5::Sair1Click);
 
+    SetCaption(QStringLiteral("EntryGrid5")); // each derived screen gives its own
     SetClientSize(kClientWidth, kClientHeight);
     retranslateUi();
 }
@@ -176,7 +171,6 @@ TF_EntryGrid5::~TF_EntryGrid5()
 
 void TF_EntryGrid5::retranslateUi()
 {
-    SetCaption(tr("EntryGrid5"));
     B_Novo->SetCaption(tr("&Novo"));
     B_Novo->SetHint(tr("Cria um novo registro"));
     B_Altera->SetCaption(tr("&Altera"));
@@ -297,14 +291,38 @@ void TF_EntryGrid5::B_LocalizaClick()
         focused->clearFocus();
 }
 
+// The filter dialog starts from the remembered criteria and gives them back only when the filter
+// was applied; it is freed whatever happens inside it.
 void TF_EntryGrid5::B_FiltroClick()
 {
-    // Builds on the criteria filter dialog once it is part of the module.
+    auto dialog = std::make_unique<TF_FiltroGlobal2>(this);
+    m_filtroGlobal2 = dialog.get();
+    auto forget = qScopeGuard([this] { m_filtroGlobal2 = nullptr; });
+    if (!Q_Criterio_Filtro2->Active())
+        Q_Criterio_Filtro2->Open();
+    TF_FiltroGlobal2::CopiaCriterios(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
+    dialog->Filtro(*MainTable);
+    if (dialog->OK)
+        TF_FiltroGlobal2::CopiaCriterios(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
 }
 
+// The listing of the first grid set, titled "Listagem " and the caption, in a print preview; the
+// report lives for this print only.
 void TF_EntryGrid5::B_PrintClick()
 {
-    // Builds on the grid listing once it is part of the module.
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    auto listing = std::make_unique<TF_Listagem5>();
+    F_Listagem5 = listing.get();
+    auto forget = qScopeGuard([] { F_Listagem5 = nullptr; });
+    if (Grid)
+        listing->CriaRelatorio(Grid);
+    else if (cxGridTV)
+        listing->CriaRelatorio(cxGridTV);
+    else
+        listing->CriaRelatorio(cxGridBandTV);
+    listing->QRLabel1->SetText(IDS_0() + Caption());
+    listing->Preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick()
@@ -401,6 +419,7 @@ void TF_EntryGrid5::CliqueTitulo(TDBGrid* grid, int column)
     query->Open();
 }
 
+// The view remembers the column it was last sorted by and the direction, as its header shows them.
 void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
 {
     THourglass hourglass;
@@ -410,27 +429,42 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
     TField* fieldOfColumn = pGrid->Model()->FieldOfColumn(column);
     const QString field =
         fieldOfColumn ? fieldOfColumn->FieldName() : pGrid->Columns().value(column).FieldName;
-    QHeaderView* header = pGrid->horizontalHeader();
-    const bool ascending = header->isSortIndicatorShown() &&
-                           header->sortIndicatorSection() == column &&
-                           header->sortIndicatorOrder() == Qt::AscendingOrder;
-    const QString direction = ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const bool ascending = pGrid->property(kSortColumn).toInt() == column + 1 &&
+                           pGrid->property(kSortOrder).toInt() == Qt::AscendingOrder;
+    const Qt::SortOrder order = ascending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    pGrid->setProperty(kSortColumn, 0);
     query->Close();
-    query->SQL().Assign(framework::OrderedStatement(query->SQL().Lines(), field, direction,
-                                                    framework::WhereMarkerRule::WhenTextHasNone));
+    query->SQL().Assign(framework::OrderedStatement(
+        query->SQL().Lines(), field, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+        framework::WhereMarkerRule::WhenTextHasNone));
     query->Open();
+    pGrid->setProperty(kSortColumn, column + 1);
+    pGrid->setProperty(kSortOrder, int(order));
+    QHeaderView* header = pGrid->horizontalHeader();
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(column, order);
+}
+
+// A title click sorts; it neither selects the column nor moves the current record.
+static void titlesOnlySort(TDataGridView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QObject::disconnect(header, &QHeaderView::sectionPressed, grid, &QTableView::selectColumn);
+    QObject::disconnect(header, SIGNAL(sectionEntered(int)), grid, nullptr);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
 }
 
 void TF_EntryGrid5::ConnectTitleClicks(TDBGrid* grid)
 {
+    titlesOnlySort(grid);
     ui::connectGuarded(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this, grid](int column) { CliqueTitulo(grid, column); });
 }
 
 void TF_EntryGrid5::ConnectTitleClicks(TcxGridDBTableView* view)
 {
+    titlesOnlySort(view);
     ui::connectGuarded(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this, view](int column) { CliqueTituloCxGrid(view, column); });
 }

@@ -102,6 +102,9 @@ public:
     void SetButtonVisible(TSpeedButton* button, bool visible);
     bool ButtonVisible(const TSpeedButton* button) const;
 
+    // The filter dialog while a filter runs (null otherwise).
+    TF_FiltroGlobal2* F_FiltroGlobal2() const { return m_filtroGlobal2; }
+
     // The translated text IDS_0: "Listagem " (the listing's title before the caption).
     QString IDS_0() const;
 
@@ -171,9 +174,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-    // The filter dialog while a filter runs.
-    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
-
 private:
     void readRights();
     QAction* toolAction(const TSpeedButton* button) const;
@@ -185,6 +185,7 @@ private:
     std::unique_ptr<TUpdateSQL> m_updMainTable;
     std::unique_ptr<TQuery> m_criterio;
     std::unique_ptr<TUpdateSQL> m_updCriterio;
+    TF_FiltroGlobal2* m_filtroGlobal2 = nullptr;
     bool m_noInsert = false;
     bool m_noUpdate = false;
     bool m_noDelete = false;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -29,65 +30,122 @@ void runWhileAWindowIsOpen(QApplication& app)
     app.exec();
 }
 
+// The host's options; the parser needs no application object, so help works without a display.
+struct CommandLine
+{
+    CommandLine()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Opens the register of PIS/COFINS tax situations."));
+        help = parser.addHelpOption();
+        parser.addOptions({database, language, company, user, nonModal, screenshot,
+                           detailScreenshot, detailCode, module});
+    }
+
+    // The first option whose value the session rows could not carry, or empty.
+    QString uncarriedOption() const
+    {
+        for (const QCommandLineOption* option : {&database, &language, &company, &user})
+            if (!HostSession::CanCarry(parser.value(*option)))
+                return QStringLiteral("--") + option->names().constLast();
+        return {};
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringLiteral("h")};
+    const QCommandLineOption database{{QStringLiteral("d"), QStringLiteral("database")},
+                                      QStringLiteral("Embedded database file (created on first "
+                                                     "use)."),
+                                      QStringLiteral("path"),
+                                      settings::DefaultDatabasePath()};
+    const QCommandLineOption language{{QStringLiteral("l"), QStringLiteral("language")},
+                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                                      QStringLiteral("n"),
+                                      QStringLiteral("1")};
+    const QCommandLineOption company{{QStringLiteral("c"), QStringLiteral("company")},
+                                     QStringLiteral("Default company code."),
+                                     QStringLiteral("code"),
+                                     QStringLiteral("1")};
+    const QCommandLineOption user{{QStringLiteral("u"), QStringLiteral("user")},
+                                  QStringLiteral("Login user."),
+                                  QStringLiteral("name"),
+                                  settings::Value(settings::kUserName)};
+    const QCommandLineOption nonModal{QStringLiteral("non-modal"),
+                                      QStringLiteral("Open the screen non-modally.")};
+    const QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file")};
+    const QCommandLineOption detailScreenshot{
+        QStringLiteral("detail-screenshot"),
+        QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
+                       "PNG file."),
+        QStringLiteral("file")};
+    const QCommandLineOption detailCode{
+        QStringLiteral("detail-code"),
+        QStringLiteral("The situation whose detail screen --detail-screenshot renders (none: a "
+                       "new record)."),
+        QStringLiteral("code")};
+    // Its default lies beside the executable, known once the application object exists.
+    const QCommandLineOption module{
+        QStringLiteral("module"),
+        QStringLiteral("The module's shared library (default: ../module beside the host)."),
+        QStringLiteral("path")};
+};
+
+bool asksForHelp(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine line;
+    line.parser.parse(arguments); // Qt's own options (-platform ...) are not known here
+    return line.parser.isSet(line.help) || line.parser.isSet(QStringLiteral("help-all"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file size limit (ulimit -f) fails with EFBIG and a message, and the
+    // database creation cleans up, instead of the process being killed by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    if (asksForHelp(argc, argv)) {
+        // Printing the options needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+        CommandLine line;
+        line.parser.process(app); // prints and exits
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Opens the register of PIS/COFINS tax situations."));
-    parser.addHelpOption();
-    const QCommandLineOption database(
-        {QStringLiteral("d"), QStringLiteral("database")},
-        QStringLiteral("Embedded database file (created on first use)."), QStringLiteral("path"),
-        settings::DefaultDatabasePath());
-    const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
-                                      QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
-                                     QStringLiteral("Default company code."),
-                                     QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
-                                  QStringLiteral("Login user."), QStringLiteral("name"),
-                                  settings::Value(settings::kUserName));
-    const QCommandLineOption nonModal(QStringLiteral("non-modal"),
-                                      QStringLiteral("Open the screen non-modally."));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file"));
-    const QCommandLineOption module(QStringLiteral("module"),
-                                    QStringLiteral("The module's shared library."),
-                                    QStringLiteral("path"), ModuleLoader::DefaultPath());
-    const QCommandLineOption detailScreenshot(
-        QStringLiteral("detail-screenshot"),
-        QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
-                       "PNG file."),
-        QStringLiteral("file"));
-    const QCommandLineOption detailCode(
-        QStringLiteral("detail-code"),
-        QStringLiteral("The situation whose detail screen --detail-screenshot renders (none: a "
-                       "new record)."),
-        QStringLiteral("code"));
-    parser.addOptions({database, language, company, user, nonModal, screenshot, detailScreenshot,
-                       detailCode, module});
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
     parser.process(app);
+    if (const QString option = line.uncarriedOption(); !option.isEmpty()) {
+        std::fprintf(stderr,
+                     "erp-host: the value of %s holds a line break or a control character\n",
+                     qUtf8Printable(option));
+        return 1;
+    }
 
     try {
-        HostSession session({parser.value(database), parser.value(user).toUpper(),
-                             parser.value(language), parser.value(company)});
+        HostSession session({parser.value(line.database), parser.value(line.user).toUpper(),
+                             parser.value(line.language), parser.value(line.company)});
         session.Open();
         session.WriteSessionRows();
 
-        ModuleLoader loader(parser.value(module));
+        ModuleLoader loader(parser.isSet(line.module) ? parser.value(line.module)
+                                                      : ModuleLoader::DefaultPath());
         loader.Load();
         loader.DBSync(session.Handle());
-        ScreenRenderer renderer(
-            {parser.value(screenshot), parser.value(detailScreenshot), parser.value(detailCode)});
-        if (parser.isSet(screenshot))
+        ScreenRenderer renderer({parser.value(line.screenshot), parser.value(line.detailScreenshot),
+                                 parser.value(line.detailCode)});
+        if (parser.isSet(line.screenshot))
             renderer.Start();
-        const bool modal = !parser.isSet(nonModal);
+        const bool modal = !parser.isSet(line.nonModal);
         loader.Open(modal);
         if (!modal)
             runWhileAWindowIsOpen(app);

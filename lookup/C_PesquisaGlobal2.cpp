@@ -1,6 +1,7 @@
 #include "lookup/C_PesquisaGlobal2.h"
 
 #include "lookup/LookupGlyphs.h"
+#include "lookup/ViewHelpers.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TSpeedButton.h"
@@ -29,7 +30,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(paren
     static_cast<QGridLayout*>(Panel1->layout())->addWidget(B_Pesquisa, 0, 3);
 
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Panel1->addAction(Localizar1);
+    lookup::shareEnter(Panel1, Localizar1, OK1);
     connect(Panel1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
     connect(Word_Search, &QWidget::customContextMenuRequested, this,

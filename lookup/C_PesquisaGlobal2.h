@@ -31,7 +31,6 @@ public:
 
 protected:
     void searchClick() override { B_PesquisaClick(); }
-    QWidget* popupMenu2Owner() const override { return Panel1; }
     void controlKeyDown(QWidget* control, int key) override;
 };
 

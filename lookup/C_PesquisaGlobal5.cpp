@@ -1,5 +1,6 @@
 #include "lookup/C_PesquisaGlobal5.h"
 
+#include "lookup/ViewHelpers.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Guard.h"
@@ -31,7 +32,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(paren
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::TGlyph::Change);
     setToolButtonVisible(B_Tabela, false);
 
-    Word_Search->addAction(Localizar1);
+    lookup::shareEnter(Word_Search, Localizar1, OK1);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
     setMatchModes({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
@@ -125,9 +126,4 @@ void TF_PesquisaGlobal5::hideRowIdColumns()
     for (int column = 0; column < DBGrid1->Model()->columnCount(); ++column)
         if (TField* field = DBGrid1->Model()->FieldOfColumn(column))
             DBGrid1->setColumnHidden(column, isRowId(field->FieldName()));
-}
-
-QWidget* TF_PesquisaGlobal5::popupMenu2Owner() const
-{
-    return Word_Search;
 }

@@ -30,7 +30,6 @@ public:
 
 protected:
     void searchClick() override { B_LocalizaClick(); }
-    QWidget* popupMenu2Owner() const override;
 
 private:
     void hideRowIdColumns();

@@ -49,3 +49,52 @@ QPixmap searchGlyph(bool enabled, int size)
 }
 
 } // namespace lookup
+
+namespace lookup {
+
+namespace {
+
+void box(QPainter& p, const QRectF& r, bool ticked)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    if (!ticked)
+        return;
+    p.setPen(QPen(QColor(0, 128, 0), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick;
+    tick.moveTo(r.left() + 1.5, r.center().y());
+    tick.lineTo(r.center().x() - 0.5, r.bottom() - 1.5);
+    tick.lineTo(r.right() - 1.2, r.top() + 1.5);
+    p.drawPath(tick);
+}
+
+QPixmap twoBoxes(int size, bool first, bool second)
+{
+    QPixmap pixmap = canvas(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    box(p, QRectF(0.5, 0.5, 8, 8), first);
+    box(p, QRectF(7.5, 7.5, 8, 8), second);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap selectAllGlyph(int size)
+{
+    return twoBoxes(size, true, true);
+}
+
+QPixmap selectNoneGlyph(int size)
+{
+    return twoBoxes(size, false, false);
+}
+
+QPixmap invertSelectionGlyph(int size)
+{
+    return twoBoxes(size, true, false);
+}
+
+} // namespace lookup

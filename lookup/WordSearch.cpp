@@ -1,8 +1,11 @@
 #include "lookup/WordSearch.h"
 
+#include "platform/core/Exception.h"
 #include "platform/core/TStringList.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/oracle/Functions.h"
+
+#include <QObject>
 
 namespace lookup {
 
@@ -89,6 +92,11 @@ QString Predicado(const QString& operador, const QString& valor)
         return QStringLiteral("LIKE '") + value + QStringLiteral("%' ");
     if (operador == QLatin1String("Finalizado"))
         return QStringLiteral("LIKE '%") + value + QStringLiteral("' ");
+    static const QStringList relational{QStringLiteral("="),  QStringLiteral("<"),
+                                        QStringLiteral("<="), QStringLiteral(">"),
+                                        QStringLiteral(">="), QStringLiteral("<>")};
+    if (!relational.contains(operador))
+        throw Exception(QObject::tr("Operador de pesquisa desconhecido: %1").arg(operador));
     return operador + QStringLiteral(" '") + value + QStringLiteral("' ");
 }
 

@@ -46,7 +46,8 @@ QString convertCase(const QString& word, LetterCase letters);
 QString columnExpression(const QString& column, LetterCase letters);
 
 // The predicate of a search: LIKE patterns for "Contendo", "Iniciado" and "Finalizado" (exact
-// words), otherwise the operator itself; the value (trimmed) always as a string literal.
+// words), or one of the relational operators =, <, <=, >, >=, <> (anything else raises); the value
+// (trimmed) always as a string literal.
 QString Predicado(const QString& operador, const QString& valor);
 
 // "WHERE <column expression> <predicate>" for a word searched in a column.

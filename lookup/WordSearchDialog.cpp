@@ -95,7 +95,6 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
-    Localizar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     ui::connectGuarded(B_OK, &QToolButton::clicked, this, &WordSearchDialog::B_OKClick);
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &WordSearchDialog::B_CancelaClick);
@@ -110,7 +109,6 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
-    connect(qApp, &QApplication::focusChanged, this, &WordSearchDialog::updateEnterOwner);
 }
 
 WordSearchDialog::~WordSearchDialog()
@@ -284,13 +282,4 @@ bool WordSearchDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return TF_Global_Form5::eventFilter(watched, event);
-}
-
-// Enter belongs to Localizar1 while the focus is in the owner of PopupMenu2, else to OK1.
-void WordSearchDialog::updateEnterOwner()
-{
-    QWidget* owner = popupMenu2Owner();
-    QWidget* focus = QApplication::focusWidget();
-    const bool inOwner = owner && focus && (focus == owner || owner->isAncestorOf(focus));
-    OK1->setEnabled(!inOwner);
 }

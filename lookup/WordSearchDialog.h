@@ -64,8 +64,6 @@ public:
 protected:
     // The search of the derived dialog (B_LocalizaClick, B_PesquisaClick).
     virtual void searchClick() = 0;
-    // The widget whose pop-up menu is PopupMenu2 (Enter there runs Localizar1).
-    virtual QWidget* popupMenu2Owner() const = 0;
 
     // Rebuilds the statement of Query in the lookup layout, with an ordering line when given.
     void buildStatement(const QString& sql, const QString& orderField = {});
@@ -94,5 +92,4 @@ protected:
 
 private:
     bool m_previewing = false;
-    void updateEnterOwner();
 };

@@ -2,8 +2,10 @@
 
 #include "errors/TF_Erro.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
+#include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/Dialogs.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/grid/TdxUnitsLoader.h"
+#include "services/ServiceUnits.h"
 #include "session/RotinasBanco.h"
 #include "session/TDataModule_Library.h"
 
@@ -77,7 +80,12 @@ struct ModuleLifetime
 {
     ModuleLifetime()
     {
-        atBoundary("start-up", [this] { StartUp(); });
+        // The web-service units register first, as unit initialisations run before the
+        // library's own start-up.
+        atBoundary("start-up", [this] {
+            services::InitializeServiceUnits();
+            StartUp();
+        });
         if (!lastError().isEmpty()) {
             startUpFailure() = QString::fromUtf8(lastError());
             std::fprintf(stderr, "situacao_pis_cofins: %s\n", lastError().constData());
@@ -89,6 +97,7 @@ struct ModuleLifetime
             application.reset();
         else
             (void)application.release(); // Qt is gone: nothing left to free safely
+        services::FinalizeServiceUnits();
     }
 
     void StartUp()
@@ -98,8 +107,10 @@ struct ModuleLifetime
                 QStringLiteral("The module needs the host's QApplication before it is loaded"));
         TdxUnitsLoader::Initialize();
         application = std::make_unique<TApplication>();
+        F_PesquisaGlobal = application->CreateForm<TF_PesquisaGlobal>();
         F_PesquisaGlobal2 = application->CreateForm<TF_PesquisaGlobal2>();
         F_PesquisaGlobal5 = application->CreateForm<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal5Report = application->CreateForm<TF_PesquisaGlobal5Report>();
         F_Erro = application->CreateForm<TF_Erro>();
         DataModule_Library = new TDataModule_Library();
         application->Adopt(DataModule_Library);
@@ -191,8 +202,10 @@ MODULE_EXPORT int LibExit()
             reference = nullptr;
             delete object;
         };
+        destroy(F_PesquisaGlobal);
         destroy(F_PesquisaGlobal2);
         destroy(F_PesquisaGlobal5);
+        destroy(F_PesquisaGlobal5Report);
         destroy(F_Erro);
         destroy(DataModule_Library);
         TdxUnitsLoader::Finalize();

@@ -87,10 +87,10 @@ void TDBEdit::showField()
 {
     m_showing = true;
     const TField* field = Field();
-    if (!field)
-        setText({});
-    else
-        setText(hasFocus() ? field->AsString() : field->DisplayText());
+    const QString shown =
+        !field ? QString() : (hasFocus() ? field->AsString() : field->DisplayText());
+    if (shown != text()) // the same text keeps the person's selection
+        setText(shown);
     m_showing = false;
 }
 

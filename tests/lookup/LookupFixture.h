@@ -8,7 +8,13 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sqlite3.h>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The seeded ERP database with a small table of items, "Data_Base" connected through the layer,
 // an application object and a scripted person at the screen.
