@@ -132,10 +132,10 @@ struct Figures
     }
     void print(const char* name, double limit) const
     {
-        std::printf("%-34s form %9.2f ms  raw %9.2f ms  ratio min %5.2f median %5.2f  (target <= "
-                    "%.1fx)\n",
+        std::printf("%-32s form %8.2f ms  raw %8.2f ms  ratio min %6.2f median %6.2f  (target <= "
+                    "%.1fx)  form - raw %.1f ms\n",
                     name, median(form), median(raw), *std::min_element(ratio.begin(), ratio.end()),
-                    median(ratio), limit);
+                    median(ratio), limit, median(form) - median(raw));
     }
 };
 
@@ -178,25 +178,12 @@ int main(int argc, char** argv)
     database.SetParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=DEMO")});
     database.Open();
     ui::testing::ScriptedDialogs person; // drives the filter dialog
+    // A statement as the Oracle profile hands it to SQLite (an ascending sort gets NULLS LAST, as
+    // Oracle orders nulls): the raw side runs exactly what the engine runs.
+    auto engineText = [&](const QString& oracleText) {
+        return database.Profile()->Translate(oracleText).statements.first().sql;
+    };
 
-    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
-        const QString sorted = kStatement + QStringLiteral("\nORDER BY \"DESCRICAO\" ASC");
-        std::printf("  translated: %s\n",
-                    qPrintable(database.Profile()->Translate(sorted).statements.first().sql));
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            TQuery q;
-            q.SQL().SetText(sorted);
-            q.Open();
-            for (int k = 0; k < 50 && !q.Eof(); ++k)
-                q.Next();
-            const double t0 = ms(timer);
-            timer.restart();
-            rawFirst50(raw, sorted);
-            std::printf("  query only: layer %.2f ms raw %.2f ms\n", t0, ms(timer));
-        }
-    }
     // Opening: creating and showing the form (rights, open, buttons) to its first painted rows.
     Figures open;
     int fetched = 0;
@@ -234,17 +221,15 @@ int main(int argc, char** argv)
             framework::OrderedStatement(form->MainTable->SQL().Lines(), QStringLiteral("DESCRICAO"),
                                         direction, framework::WhereMarkerRule::WhenTextHasNone)
                 .join(QLatin1Char('\n'));
+        const QString rawSorted = engineText(sorted);
         sideBySide(
             i, sort,
             [&] {
                 QElapsedTimer timer;
                 timer.start();
                 form->CliqueTituloCxGrid(form->grid->View(), 1);
-                const double t0 = ms(timer);
                 form->paintRows();
                 const double t = ms(timer);
-                if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
-                    std::printf("  sort: click %.2f ms, paint %.2f ms\n", t0, t - t0);
                 if (form->MainTable->SQL().Lines().join(QLatin1Char('\n')) != sorted)
                     std::fprintf(stderr, "the form ran another statement\n");
                 return t;
@@ -252,7 +237,7 @@ int main(int argc, char** argv)
             [&] {
                 QElapsedTimer timer;
                 timer.start();
-                rawFirst50(raw, sorted);
+                rawFirst50(raw, rawSorted);
                 return ms(timer);
             });
     }
@@ -269,6 +254,7 @@ int main(int argc, char** argv)
         const QString filtered = kStatement + QStringLiteral("\n/* Clausula WHERE */\nWHERE \n  "
                                                              "\"OPERACAO\" = '%1'")
                                                   .arg(value);
+        const QString rawFiltered = engineText(filtered);
         sideBySide(
             i, filter,
             [&] {
@@ -292,11 +278,8 @@ int main(int argc, char** argv)
                 QElapsedTimer timer;
                 timer.start();
                 form->B_Filtro->click();
-                const double t0 = ms(timer);
                 form->paintRows();
                 const double t = ms(timer);
-                if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
-                    std::printf("  filter: click %.2f ms, paint %.2f ms\n", t0, t - t0);
                 if (form->MainTable->SQL().Lines().join(QLatin1Char('\n')) != filtered)
                     std::fprintf(stderr, "the form ran another statement:\n%s\n",
                                  qPrintable(form->MainTable->SQL().Lines().join('\n')));
@@ -305,7 +288,7 @@ int main(int argc, char** argv)
             [&] {
                 QElapsedTimer timer;
                 timer.start();
-                rawFirst50(raw, filtered);
+                rawFirst50(raw, rawFiltered);
                 return ms(timer);
             });
     }
