@@ -271,10 +271,8 @@ void TF_SituacaoTributariaPisCofins::FormCreate()
 void TF_SituacaoTributariaPisCofins::FormDestroy()
 {
     TF_EntryGrid5::FormDestroy();
-    if (m_detalhe) {
-        F_SituacaoTributariaPisCofinsDetalhe = nullptr;
+    if (m_detalhe)
         std::exchange(m_detalhe, nullptr)->Free();
-    }
 }
 
 // ---- toolbar and menu ----------------------------------------------------------------------

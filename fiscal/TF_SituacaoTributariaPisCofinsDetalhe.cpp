@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<TF_SituacaoTributariaPisCofinsDetalhe> F_SituacaoTributariaPisCofinsDetalhe;
+TF_SituacaoTributariaPisCofinsDetalhe* F_SituacaoTributariaPisCofinsDetalhe = nullptr;
 
 namespace {
 
@@ -85,11 +85,17 @@ TF_SituacaoTributariaPisCofinsDetalhe::TF_SituacaoTributariaPisCofinsDetalhe(
     SetClientSize(kClientWidth, kClientHeight);
     buildControls();
     retranslateUi();
-    ui::connectGuarded(qApp, &QApplication::focusChanged, this,
-                       &TF_SituacaoTributariaPisCofinsDetalhe::onFocusChanged);
+    m_focusWatch = ui::connectGuarded(qApp, &QApplication::focusChanged, this,
+                                      &TF_SituacaoTributariaPisCofinsDetalhe::onFocusChanged);
 }
 
-TF_SituacaoTributariaPisCofinsDetalhe::~TF_SituacaoTributariaPisCofinsDetalhe() = default;
+TF_SituacaoTributariaPisCofinsDetalhe::~TF_SituacaoTributariaPisCofinsDetalhe()
+{
+    // The controls go next, and the focus moves as they go: the rules must not see it.
+    QObject::disconnect(m_focusWatch);
+    if (F_SituacaoTributariaPisCofinsDetalhe == this)
+        F_SituacaoTributariaPisCofinsDetalhe = nullptr;
+}
 
 void TF_SituacaoTributariaPisCofinsDetalhe::buildControls()
 {

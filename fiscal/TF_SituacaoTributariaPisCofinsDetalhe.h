@@ -104,7 +104,10 @@ private:
 
     QPointer<TF_SituacaoTributariaPisCofins> m_lista;
     QPointer<QWidget> m_groupExited; // the group whose exit rule already ran for this leave
+    QMetaObject::Connection m_focusWatch;
 };
 
-// The detail screen of the list screen created last.
-extern QPointer<TF_SituacaoTributariaPisCofinsDetalhe> F_SituacaoTributariaPisCofinsDetalhe;
+// The detail screen of the list screen created last; cleared when that screen goes. A plain
+// pointer: a module-wide object with a destructor could be gone before the screens when the
+// module unloads.
+extern TF_SituacaoTributariaPisCofinsDetalhe* F_SituacaoTributariaPisCofinsDetalhe;

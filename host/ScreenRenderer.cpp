@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kPollMs = 20;
-constexpr int kSettleMs = 300; // lets a screen run its show rules and paint
+constexpr int kPollMs = 5;
+constexpr int kSettleMs = 0; // the show rules ran when the screen showed; grab() paints
 constexpr int kTimeoutMs = 10000;
 
 QWidget* shownWindow()

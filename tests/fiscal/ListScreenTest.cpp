@@ -339,7 +339,7 @@ TEST_F(ListScreenTest, DeleteAsksAndRemovesTheRowOnYesOnly)
     EXPECT_EQ(Table().size(), 32);
 }
 
-TEST_F(ListScreenTest, DISABLED_ToolbarsFollowTheLanguageWhileTheScreensOwnTextsStayPortuguese)
+TEST_F(ListScreenTest, ToolbarsFollowTheLanguageWhileTheScreensOwnTextsStayPortuguese)
 {
     TLangDispatcher dispatcher;
     const struct
