@@ -4,6 +4,7 @@
 #include "platform/soap/SoapEnvelope.h"
 #include "services/ApisulLog.h"
 #include "services/WS_CEP.h"
+#include "services/WS_PamCard.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -225,6 +226,26 @@ TEST_F(EnvelopeTest, RpcResponseWithMultiReferenceValues)
     auto* cep = static_cast<WS_CEP::CepStruct*>(value.ArrayValue()[0]);
     EXPECT_EQ(cep->endereco(), "Rua dos Andradas");
     EXPECT_EQ(cep->nome_munic(), "Porto Alegre");
+}
+
+TEST(PamCardEnvelopeTest, UnqualifiedElementsAndAnInlineArray)
+{
+    using namespace WS_PamCard;
+    Initialize();
+    std::vector<TSOAPValue> args;
+    args.push_back(TSOAPValue::Object(std::make_unique<requestTO>()));
+    const QByteArray request = WriteRequest(WSTransacional(), "execute", args);
+    EXPECT_TRUE(request.contains("<arg0 ")) << request.constData();
+
+    auto response = std::make_unique<responseTO>();
+    response->Setfields({QStringLiteral("a"), QStringLiteral("b")});
+    const QByteArray xml =
+        WriteResponse(WSTransacional(), "execute", TSOAPValue::Object(std::move(response)));
+    EXPECT_TRUE(xml.contains("<fields>a</fields><fields>b</fields></return>")) << xml.constData();
+    auto back = ReadResponse(WSTransacional(), "execute", xml).Take<responseTO>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fields(), (QList<QString>{"a", "b"}));
+    Finalize();
 }
 
 QByteArray insereSMPResponseWith(const QString& resultContent)

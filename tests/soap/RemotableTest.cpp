@@ -65,6 +65,17 @@ TEST(RemotableTest, SettersTakeObjectsAndFreeOnlyWhatTheyReplace)
     EXPECT_EQ(freed, (QStringList{"first", "a", "kept", "b", "second"}));
 }
 
+TEST(RemotableTest, AnElementTwiceInAnArrayIsFreedOnce)
+{
+    freed.clear();
+    {
+        Holder h;
+        Item* twice = item("twice");
+        h.SetItems({twice, item("other"), twice});
+    }
+    EXPECT_EQ(freed, (QStringList{"twice", "other"}));
+}
+
 TEST(RemotableTest, PropertyTableWorksAsTheSettersAndChecksClasses)
 {
     Holder h;
