@@ -13,7 +13,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // Resources of a static library are registered explicitly; Q_INIT_RESOURCE must stand outside
 // any namespace.
@@ -29,9 +34,23 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
 
+// SQLite's text. A write that failed while the process has a file size limit (ulimit -f) says
+// so: the limit is the likely cause, and SQLite does not always keep the system's reason.
+QString Reason(sqlite3* db, const char* text)
+{
+    QString reason = QString::fromUtf8(text ? text : sqlite3_errmsg(db));
+    const int primary = sqlite3_errcode(db) & 0xff;
+    rlimit limit{};
+    if ((primary == SQLITE_IOERR || primary == SQLITE_FULL) &&
+        ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        reason += QStringLiteral(" (the file size limit of %1 bytes may have been reached)")
+                      .arg(static_cast<qulonglong>(limit.rlim_cur));
+    return reason;
+}
+
 [[noreturn]] void Fail(const QString& what, sqlite3* db)
 {
-    throw EDatabaseError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    throw EDatabaseError(what + QStringLiteral(": ") + Reason(db, nullptr));
 }
 
 class Connection
@@ -66,7 +85,7 @@ void Exec(sqlite3* db, const QByteArray& sql, const QString& what)
 {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const QString reason = Reason(db, error);
         sqlite3_free(error);
         throw EDatabaseError(what + QStringLiteral(": ") + reason);
     }
@@ -342,6 +361,18 @@ void SeedTaxSituations(sqlite3* db)
     }
 }
 
+// Creates the empty file that SQLite then fills, readable and writable by its owner only. SQLite
+// gives its -journal, -wal and -shm files the same mode as the database file.
+void CreateOwnerOnlyFile(const QString& path, const QString& shownPath)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw EDatabaseError(QStringLiteral("Cannot create the ERP database %1: %2")
+                                 .arg(shownPath, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+}
+
 void RemoveDatabaseFiles(const QString& path)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -394,6 +425,7 @@ QString CreateDatabase(const QString& path)
     const QString building = path + QStringLiteral(".creating-") + RandomHex(4);
     const QString password = GenerateRolePassword();
     try {
+        CreateOwnerOnlyFile(building, path);
         {
             Connection connection(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
             sqlite3* db = connection.get();

@@ -43,8 +43,9 @@ constexpr ColumnDef kColumns[] = {
     {"cxGrid1DBTableView1CHAVE", "CHAVE", 69},
     {"cxGrid1DBTableView1ESPECIE", "ESPECIE", 126},
     {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", 146},
-    // The rest of the width: the last column stretches.
-    {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", kScreenWidth - 76 - 74 - 69 - 126 - 146 - 4},
+    // The rest of the grid's width: the grid stretches its last column, which shrinks back to
+    // this width (its caption) when the vertical scroll bar takes room.
+    {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", 80},
 };
 
 // Report geometry, millimetres inside the band.
@@ -259,9 +260,11 @@ void TF_ProcessarContabilizacaoInconsistencia::BuildReport()
         .SetFont(arial, 9);
     footer.AddLabel(QStringLiteral("pplbPagina"), QStringLiteral("Pag.:"), 178.859, 1)
         .SetFont(arial, 9);
+    // Its box (as wide as designed) ends at the page's right margin, where printers still print.
+    constexpr double kPaginaWidth = kFullWidth - 194.998;
     auto& pagina =
         footer.AddSysData(QStringLiteral("ppSysDataPagina"), report::SysDataKind::PageNumber,
-                          194.998, 1, kFullWidth - 194.998);
+                          r.BandWidthMm() - kPaginaWidth, 1, kPaginaWidth);
     pagina.SetFont(arial, 9);
     pagina.SetAlignment(Qt::AlignRight);
 

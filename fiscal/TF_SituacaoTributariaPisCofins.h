@@ -1,16 +1,74 @@
 #pragma once
 
-#include "platform/ui/TForm.h"
+#include "framework/C_EntryGrid5.h"
 
 #include <QPointer>
 
-// The register of PIS/COFINS tax situations.
-class TF_SituacaoTributariaPisCofins : public TForm
+class QFrame;
+class TcxGrid;
+class TcxGridDBTableView;
+class TF_SituacaoTributariaPisCofinsDetalhe;
+
+// The register of PIS/COFINS tax situations: every situation in a grid; new, change and delete
+// through the detail screen, which it creates once and owns; and the checks of every record
+// before it is written (the reverse situation exists and belongs to another operation; a new
+// code is not taken yet, leading zeros disregarded).
+class TF_SituacaoTributariaPisCofins : public TF_EntryGrid5
 {
     Q_OBJECT
 public:
+    static constexpr int kClientWidth = 684;
+    static constexpr int kClientHeight = 424;
+
     explicit TF_SituacaoTributariaPisCofins(QWidget* parent = nullptr);
+    ~TF_SituacaoTributariaPisCofins() override;
+
+    // ---- components
+    TcxGrid* cxGrid1 = nullptr;
+    QObject* cxGrid1Level1 = nullptr;
+    TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
+    QFrame* Panel1 = nullptr; // 4-pixel strip at the bottom
+
+    // The detail screen it owns.
+    TF_SituacaoTributariaPisCofinsDetalhe* Detalhe() const { return m_detalhe; }
+
+    // ---- form events
+    // The browse form's step, then the detail screen is created.
+    void FormCreate() override;
+    // The browse form's step (MainTable closed), then the detail screen is released.
+    void FormDestroy() override;
+
+    // ---- toolbar and menu
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    // A double click on a row: "&Altera" when it is enabled.
+    void cxGrid1DBTableView1DblClick();
+
+    // ---- MainTable events
+    // The browse form's step, then the rates get the display format "#,##0.0000".
+    void MainTableAfterOpen(TDataSet& dataSet) override;
+    // The defaults of a new situation.
+    void MainTableAfterInsert(TDataSet& dataSet) override;
+    // The texts of the kind and the operation; the reverse situation and the duplicate code
+    // checks, each refusing the post with a warning and a silent abort.
+    void MainTableBeforePost(TDataSet& dataSet) override;
+
     void retranslateUi() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGrid();
+    void fitColumnsToWidth();
+    // A warning titled ".:: Advertência ::.", the focus to `field` when it can take it, and a
+    // silent abort of the post.
+    [[noreturn]] void refuse(const QString& message, QWidget* field);
+    void checkReverseSituation(TDataSet& dataSet);
+    void checkDuplicateCode(TDataSet& dataSet);
+
+    TF_SituacaoTributariaPisCofinsDetalhe* m_detalhe = nullptr; // a child, freed in FormDestroy
 };
 
 // The list screen the entry point created last.

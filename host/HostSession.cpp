@@ -1,8 +1,43 @@
 #include "host/HostSession.h"
 
 #include "erpdb/ErpDatabase.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
 #include "platform/db/TQuery.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// SET ROLE takes no bind variables: only a plain name and a password of letters and digits go
+// into its text.
+QString setRoleStatement(const QString& databasePath)
+{
+    const QString role = settings::Value(settings::kRole).trimmed().toUpper();
+    const QString password = settings::RolePassword(databasePath);
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
+    static const QRegularExpression secret(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
+    if (!identifier.match(role).hasMatch())
+        throw EDatabaseError(QStringLiteral("The configured database role is not a valid name"));
+    if (!secret.match(password).hasMatch())
+        throw EDatabaseError(
+            QStringLiteral("The password of the database role %1 for %2 is missing or invalid in "
+                           "the secrets file %3")
+                .arg(role, databasePath, settings::SecretsFile()));
+    return QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(role, password);
+}
+
+double companyCode(const QString& text)
+{
+    bool ok = false;
+    const double code = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("The company code '%1' is not a number").arg(text));
+    return code;
+}
+
+} // namespace
 
 HostSession::HostSession(Options options) : m_options(std::move(options))
 {
@@ -12,12 +47,41 @@ HostSession::HostSession(Options options) : m_options(std::move(options))
                            QStringLiteral("USER NAME=") + m_options.userName});
 }
 
+bool HostSession::CanCarry(const QString& value)
+{
+    return std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
+
 void HostSession::Open()
 {
+    // A secrets file that others can read is refused before a database is created whose role
+    // password could then never be stored.
+    settings::CheckSecretsFile();
+    const double company =
+        companyCode(m_options.company.isEmpty() ? QStringLiteral("1") : m_options.company);
     QString rolePassword;
     if (erpdb::EnsureDatabase(m_options.databasePath, &rolePassword))
-        settings::StoreSecret(QStringLiteral("ROLE PASSWORD"), rolePassword);
+        settings::StoreRolePassword(m_options.databasePath, rolePassword);
     m_database->Open();
+    SetUpSession(company);
+}
+
+void HostSession::SetUpSession(double company)
+{
+    TQuery query;
+    query.DatabaseName = m_database->DatabaseName();
+    query.SQL().Add(setRoleStatement(m_options.databasePath));
+    query.ExecSQL();
+    query.SQL().Clear();
+    query.SQL().Add(QStringLiteral("BEGIN VALMO.SET_NLS_PARAMETERS; END;"));
+    query.ExecSQL();
+    query.SQL().Clear();
+    query.SQL().Add(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(:empresa); END;"));
+    query.ParamByName(QStringLiteral("empresa")).SetAsFloat(company);
+    query.ExecSQL();
 }
 
 void HostSession::WriteSessionRows()
@@ -28,6 +92,11 @@ void HostSession::WriteSessionRows()
         {QStringLiteral("DEFAULT COMPANY"), m_options.company},
         {QStringLiteral("LANGUAGE"), m_options.language},
     };
+    for (const auto& [name, value] : rows)
+        if (!CanCarry(value))
+            throw Exception(QStringLiteral("The value of %1 holds a line break or a control "
+                                           "character; it cannot be passed to the module")
+                                .arg(name));
     TQuery insert;
     insert.DatabaseName = m_database->DatabaseName();
     insert.SQL().Add(QStringLiteral(

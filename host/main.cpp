@@ -2,6 +2,7 @@
 // module and opens the register of PIS/COFINS tax situations.
 #include "host/HostSession.h"
 #include "host/ModuleLoader.h"
+#include "host/ScreenRenderer.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
 
@@ -10,32 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
-
-// Renders the first visible top-level window to `file`, then closes it.
-void scheduleScreenshot(const QString& file)
-{
-    QTimer::singleShot(300, [file] {
-        QWidget* target = QApplication::activeModalWidget();
-        if (!target)
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->isVisible() && widget->isWindow()) {
-                    target = widget;
-                    break;
-                }
-        if (!target) {
-            std::fprintf(stderr, "erp-host: no window to render\n");
-            QCoreApplication::exit(1);
-            return;
-        }
-        if (target->grab().save(file))
-            std::printf("erp-host: rendered '%s' to %s\n", qUtf8Printable(target->windowTitle()),
-                        qUtf8Printable(file));
-        target->close();
-    });
-}
 
 // Runs the event loop while the module shows a window. The module's screens are windows of its
 // own hidden main window, which Qt's last-window rule does not count, so the host watches them.
@@ -51,58 +30,128 @@ void runWhileAWindowIsOpen(QApplication& app)
     app.exec();
 }
 
+// The host's options; the parser needs no application object, so help works without a display.
+struct CommandLine
+{
+    CommandLine()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Opens the register of PIS/COFINS tax situations."));
+        help = parser.addHelpOption();
+        parser.addOptions({database, language, company, user, nonModal, screenshot,
+                           detailScreenshot, detailCode, module});
+    }
+
+    // The first option whose value the session rows could not carry, or empty.
+    QString uncarriedOption() const
+    {
+        for (const QCommandLineOption* option : {&database, &language, &company, &user})
+            if (!HostSession::CanCarry(parser.value(*option)))
+                return QStringLiteral("--") + option->names().constLast();
+        return {};
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringLiteral("h")};
+    const QCommandLineOption database{{QStringLiteral("d"), QStringLiteral("database")},
+                                      QStringLiteral("Embedded database file (created on first "
+                                                     "use)."),
+                                      QStringLiteral("path"),
+                                      settings::DefaultDatabasePath()};
+    const QCommandLineOption language{{QStringLiteral("l"), QStringLiteral("language")},
+                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                                      QStringLiteral("n"),
+                                      QStringLiteral("1")};
+    const QCommandLineOption company{{QStringLiteral("c"), QStringLiteral("company")},
+                                     QStringLiteral("Default company code."),
+                                     QStringLiteral("code"),
+                                     QStringLiteral("1")};
+    const QCommandLineOption user{{QStringLiteral("u"), QStringLiteral("user")},
+                                  QStringLiteral("Login user."),
+                                  QStringLiteral("name"),
+                                  settings::Value(settings::kUserName)};
+    const QCommandLineOption nonModal{QStringLiteral("non-modal"),
+                                      QStringLiteral("Open the screen non-modally.")};
+    const QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file")};
+    const QCommandLineOption detailScreenshot{
+        QStringLiteral("detail-screenshot"),
+        QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
+                       "PNG file."),
+        QStringLiteral("file")};
+    const QCommandLineOption detailCode{
+        QStringLiteral("detail-code"),
+        QStringLiteral("The situation whose detail screen --detail-screenshot renders (none: a "
+                       "new record)."),
+        QStringLiteral("code")};
+    // Its default lies beside the executable, known once the application object exists.
+    const QCommandLineOption module{
+        QStringLiteral("module"),
+        QStringLiteral("The module's shared library (default: ../module beside the host)."),
+        QStringLiteral("path")};
+};
+
+bool asksForHelp(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine line;
+    line.parser.parse(arguments); // Qt's own options (-platform ...) are not known here
+    return line.parser.isSet(line.help) || line.parser.isSet(QStringLiteral("help-all"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file size limit (ulimit -f) fails with EFBIG and a message, and the
+    // database creation cleans up, instead of the process being killed by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    if (asksForHelp(argc, argv)) {
+        // Printing the options needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+        CommandLine line;
+        line.parser.process(app); // prints and exits
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Opens the register of PIS/COFINS tax situations."));
-    parser.addHelpOption();
-    const QCommandLineOption database(
-        {QStringLiteral("d"), QStringLiteral("database")},
-        QStringLiteral("Embedded database file (created on first use)."), QStringLiteral("path"),
-        settings::DefaultDatabasePath());
-    const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
-                                      QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
-                                      QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
-                                     QStringLiteral("Default company code."),
-                                     QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
-                                  QStringLiteral("Login user."), QStringLiteral("name"),
-                                  settings::Value(settings::kUserName));
-    const QCommandLineOption nonModal(QStringLiteral("non-modal"),
-                                      QStringLiteral("Open the screen non-modally."));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Render the opened screen to a PNG file and exit."), QStringLiteral("file"));
-    const QCommandLineOption module(QStringLiteral("module"),
-                                    QStringLiteral("The module's shared library."),
-                                    QStringLiteral("path"), ModuleLoader::DefaultPath());
-    parser.addOptions({database, language, company, user, nonModal, screenshot, module});
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
     parser.process(app);
+    if (const QString option = line.uncarriedOption(); !option.isEmpty()) {
+        std::fprintf(stderr,
+                     "erp-host: the value of %s holds a line break or a control character\n",
+                     qUtf8Printable(option));
+        return 1;
+    }
 
     try {
-        HostSession session({parser.value(database), parser.value(user).toUpper(),
-                             parser.value(language), parser.value(company)});
+        HostSession session({parser.value(line.database), parser.value(line.user).toUpper(),
+                             parser.value(line.language), parser.value(line.company)});
         session.Open();
         session.WriteSessionRows();
 
-        ModuleLoader loader(parser.value(module));
+        ModuleLoader loader(parser.isSet(line.module) ? parser.value(line.module)
+                                                      : ModuleLoader::DefaultPath());
         loader.Load();
         loader.DBSync(session.Handle());
-        if (parser.isSet(screenshot))
-            scheduleScreenshot(parser.value(screenshot));
-        const bool modal = !parser.isSet(nonModal);
+        ScreenRenderer renderer({parser.value(line.screenshot), parser.value(line.detailScreenshot),
+                                 parser.value(line.detailCode)});
+        if (parser.isSet(line.screenshot))
+            renderer.Start();
+        const bool modal = !parser.isSet(line.nonModal);
         loader.Open(modal);
         if (!modal)
             runWhileAWindowIsOpen(app);
         loader.LibExit();
         loader.Unload();
-        return 0;
+        return renderer.Failed() ? 1 : 0;
     } catch (const Exception& e) {
         std::fprintf(stderr, "erp-host: %s\n", qUtf8Printable(e.Message()));
     } catch (const std::exception& e) {

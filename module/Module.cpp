@@ -2,6 +2,10 @@
 
 #include "errors/TF_Erro.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/Dialogs.h"
@@ -103,6 +107,10 @@ struct ModuleLifetime
                 QStringLiteral("The module needs the host's QApplication before it is loaded"));
         TdxUnitsLoader::Initialize();
         application = std::make_unique<TApplication>();
+        F_PesquisaGlobal = application->CreateForm<TF_PesquisaGlobal>();
+        F_PesquisaGlobal2 = application->CreateForm<TF_PesquisaGlobal2>();
+        F_PesquisaGlobal5 = application->CreateForm<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal5Report = application->CreateForm<TF_PesquisaGlobal5Report>();
         F_Erro = application->CreateForm<TF_Erro>();
         DataModule_Library = new TDataModule_Library();
         application->Adopt(DataModule_Library);
@@ -194,6 +202,10 @@ MODULE_EXPORT int LibExit()
             reference = nullptr;
             delete object;
         };
+        destroy(F_PesquisaGlobal);
+        destroy(F_PesquisaGlobal2);
+        destroy(F_PesquisaGlobal5);
+        destroy(F_PesquisaGlobal5Report);
         destroy(F_Erro);
         destroy(DataModule_Library);
         TdxUnitsLoader::Finalize();

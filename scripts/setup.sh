@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   linguist-qt6 libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-liberation2
+  poppler-utils fonts-liberation2 tzdata
+  sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -29,10 +29,10 @@ double companyFromText(const QString& text)
 
 // The role and its password go into the statement text (SET ROLE takes no bind variables), so
 // only plain identifiers and passwords of letters and digits are accepted.
-QString setRoleStatement()
+QString setRoleStatement(const QString& databasePath)
 {
     const QString role = settings::Value(settings::kRole).trimmed().toUpper();
-    const QString password = settings::Secret(QStringLiteral("ROLE PASSWORD"));
+    const QString password = settings::RolePassword(databasePath);
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
     static const QRegularExpression secret(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
     if (!identifier.match(role).hasMatch())
@@ -119,7 +119,7 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& sender)
 {
     TQuery query;
     query.DatabaseName = QStringLiteral("Data_Base");
-    query.SQL().Add(setRoleStatement());
+    query.SQL().Add(setRoleStatement(sender.Params().Values(QStringLiteral("SERVER NAME"))));
     query.ExecSQL();
     query.SQL().Clear();
     query.SQL().Add(QStringLiteral("BEGIN VALMO.SET_NLS_PARAMETERS; END;"));

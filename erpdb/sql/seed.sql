@@ -1,9 +1,10 @@
 -- Seed data kept as SQL: rights and user messages. Companies, tax situations and the role
 -- password are written by the creating program.
 
--- DEMO may do everything; a user without a row of their own may only look.
+-- DEMO may do everything; CONSULTA, like a user without a row of their own, may only look.
 INSERT INTO VALMO_USUARIO_DIREITO(USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES
 ('DEMO', 0, 0, 0),
+('CONSULTA', 1, 1, 1),
 ('*', 1, 1, 1);
 
 INSERT INTO VALMO_ERRO_MENSAGEM(CODIGO, MENSAGEM) VALUES

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QUrl>
 #include <sys/stat.h>
 
 namespace settings {
@@ -105,6 +106,38 @@ void StoreSecret(const QString& name, const QString& value)
     if (!file.commit())
         throw Exception(QStringLiteral("Cannot write the secrets file %1").arg(path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CheckSecretsFile()
+{
+    (void)readSecrets();
+}
+
+// The secret's name for one database: its absolute path, percent-encoded so that no '=' or line
+// break of a path can change the NAME=value lines of the file.
+static QString roleSecretName(const QString& databasePath)
+{
+    const QFileInfo file(databasePath);
+    const QString path =
+        file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
+    return QStringLiteral("ROLE PASSWORD ") +
+           QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+QString RolePassword(const QString& databasePath)
+{
+    const QString fromEnv = qEnvironmentVariable("VALMO_ROLE_PASSWORD");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    const TStringList secrets = readSecrets();
+    const QString own = secrets.Values(roleSecretName(databasePath));
+    // A file written before each database had its own keeps one shared "ROLE PASSWORD".
+    return own.isEmpty() ? secrets.Values(QStringLiteral("ROLE PASSWORD")) : own;
+}
+
+void StoreRolePassword(const QString& databasePath, const QString& password)
+{
+    StoreSecret(roleSecretName(databasePath), password);
 }
 
 } // namespace settings

@@ -35,5 +35,14 @@ void SetValue(const Key& key, const QString& value);
 QString Secret(const QString& name);
 // Writes a secret into the secrets file, creating it with mode 0600.
 void StoreSecret(const QString& name, const QString& value);
+// Raises the secrets file's refusal (readable by others, unreadable) without reading a secret, so
+// a caller can check it before it creates anything that needs a secret stored.
+void CheckSecretsFile();
+
+// The role password of one database file: each database keeps its own ("ROLE PASSWORD" followed
+// by the file's absolute path; a file without it may still hold the older shared "ROLE PASSWORD").
+// VALMO_ROLE_PASSWORD overrides it for every database.
+QString RolePassword(const QString& databasePath);
+void StoreRolePassword(const QString& databasePath, const QString& password);
 
 } // namespace settings

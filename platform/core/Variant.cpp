@@ -2,7 +2,6 @@
 
 #include "platform/core/Exception.h"
 
-#include <QTimeZone>
 #include <cmath>
 
 namespace variant {
@@ -109,34 +108,46 @@ bool ToBoolean(const Variant& v)
 
 namespace datetime {
 
-static const QDateTime& epoch()
+static const QDate kEpoch(1899, 12, 30);
+static constexpr qint64 kMSecsPerDay = 86400000;
+
+QDateTime calendarValue(const QDate& date, const QTime& time)
 {
-    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
-    return e;
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+QDateTime calendarValue(const QDateTime& wallClock)
+{
+    if (!wallClock.isValid() || wallClock.timeSpec() == Qt::UTC)
+        return wallClock;
+    return calendarValue(wallClock.date(), wallClock.time());
 }
 
 TDateTime FromQDateTime(const QDateTime& dt)
 {
-    // Wall-clock based, as the day-based type carries no time zone.
-    const qint64 days = epoch().date().daysTo(dt.date());
-    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    // The wall clock as written: the day-based type carries no time zone.
+    const qint64 days = kEpoch.daysTo(dt.date());
+    const double fraction = dt.time().msecsSinceStartOfDay() / double(kMSecsPerDay);
     return days >= 0 ? days + fraction : days - fraction;
 }
 
 QDateTime ToQDateTime(TDateTime value)
 {
-    const double whole = std::trunc(value);
-    const double fraction = std::fabs(value - whole);
-    const QDate date = epoch().date().addDays(static_cast<qint64>(whole));
-    const int msecs = static_cast<int>(std::llround(fraction * 86400000.0));
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime).addMSecs(msecs);
+    // Before day 0 the fraction still counts forward from the day's midnight.
+    qint64 days = static_cast<qint64>(std::trunc(value));
+    qint64 msecs = std::llround(std::fabs(value - std::trunc(value)) * kMSecsPerDay);
+    if (msecs >= kMSecsPerDay) { // rounded up to the next midnight
+        msecs -= kMSecsPerDay;
+        ++days;
+    }
+    return calendarValue(kEpoch.addDays(days),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
 TDateTime Now()
 {
     return FromQDateTime(QDateTime::currentDateTime());
 }
-
 static QString& shortDateFormat()
 {
     static QString format = QStringLiteral("dd/mm/yyyy");

@@ -22,9 +22,16 @@ using TDateTime = double;
 
 namespace datetime {
 
-TDateTime FromQDateTime(const QDateTime& dt);
-QDateTime ToQDateTime(TDateTime value);
-TDateTime Now();
+// A date and time as a calendar value with no time zone, as Oracle's DATE: Qt::UTC stands for
+// "no zone", so no conversion through local time (a midnight that daylight saving skips) can
+// shift or lose it. Every QDateTime of the dataset layer is one.
+QDateTime calendarValue(const QDate& date, const QTime& time = QTime(0, 0));
+// The same wall clock as a calendar value (local or zoned values are re-stamped, not converted).
+QDateTime calendarValue(const QDateTime& wallClock);
+
+TDateTime FromQDateTime(const QDateTime& dt); // the wall clock as written
+QDateTime ToQDateTime(TDateTime value);       // a calendar value
+TDateTime Now();                              // the local wall clock
 // The short date format of all date-to-text conversions, written as "dd/mm/yyyy".
 void SetShortDateFormat(const QString& format);
 QString ShortDateFormat();

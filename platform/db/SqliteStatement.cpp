@@ -11,7 +11,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, QString loggab
     const int rc =
         sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
-        fail(rc);
+        fail();
 }
 
 SqliteStatement::~SqliteStatement()
@@ -19,14 +19,15 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-void SqliteStatement::fail(int) const
+void SqliteStatement::fail()
 {
     const int code = sqlite3_extended_errcode(m_db);
+    m_errorCode = code;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
 }
 
-void SqliteStatement::Bind(int index, const Variant& value)
+void SqliteStatement::bind(int index, const Variant& value)
 {
     const int position = index + 1;
     int rc = SQLITE_OK;
@@ -60,62 +61,36 @@ void SqliteStatement::Bind(int index, const Variant& value)
         }
     }
     if (rc != SQLITE_OK)
-        fail(rc);
+        fail();
 }
 
-bool SqliteStatement::Step()
+bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    // The failure's code and text stay with the connection until its next call.
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    fail(rc);
+    m_errorCode = code;
+    throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
 }
 
-void SqliteStatement::Reset()
+void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-int SqliteStatement::ColumnCount() const
+int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
 }
 
-int SqliteStatement::Changes() const
+int SqliteStatement::changes() const
 {
     return sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes(m_db);
-}
-
-Variant SqliteStatement::Column(int index, oracle::ColumnType type) const
-{
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        if (type == oracle::ColumnType::Text)
-            return QString::number(sqlite3_column_int64(m_stmt, index));
-        return static_cast<double>(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT:
-        if (type == oracle::ColumnType::Text)
-            return oracle::Profile::FromEngine(sqlite3_column_double(m_stmt, index), type);
-        return sqlite3_column_double(m_stmt, index);
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return QByteArray(data, sqlite3_column_bytes(m_stmt, index));
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        QString value = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
-        if (type == oracle::ColumnType::Text)
-            return Variant(std::move(value));
-        Variant converted = oracle::Profile::FromEngine(value, type);
-        if (type == oracle::ColumnType::Number && converted.typeId() != QMetaType::QString)
-            return converted.toDouble();
-        return converted;
-    }
-    }
 }

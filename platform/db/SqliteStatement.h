@@ -8,9 +8,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A prepared statement on an embedded connection, finalised with its owner. Cursors and prepared
-// writes of the dataset layer step it directly: rows go straight into variants of their column's
-// type. Failures raise EDatabaseError with the profile's Oracle-style text.
+// A prepared statement on an embedded connection, finalised with its owner. Failures raise
+// EDatabaseError with the profile's Oracle-style text; errorCode() then tells the engine's extended
+// code.
 class SqliteStatement
 {
 public:
@@ -19,19 +19,20 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    sqlite3_stmt* Handle() const { return m_stmt; }
-    void Bind(int index, const Variant& engineValue); // 0-based; a value already in engine form
-    bool Step();                                      // true while a row is there
-    void Reset();
-    int ColumnCount() const;
-    Variant Column(int index, oracle::ColumnType type) const;
-    int Changes() const;
+    sqlite3_stmt* handle() const { return m_stmt; }
+    void bind(int index, const Variant& engineValue); // 0-based; a value already in engine form
+    bool step();                                      // true while a row is there
+    void reset();                                     // ends a run and clears the bindings
+    int columnCount() const;
+    int changes() const; // rows written by the last run
+    int errorCode() const { return m_errorCode; }
 
 private:
-    [[noreturn]] void fail(int code) const;
+    [[noreturn]] void fail();
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QString m_loggable;
+    int m_errorCode = 0;
 };

@@ -35,25 +35,12 @@ void TDataSet::fire(const Event& event)
         event(*this);
 }
 
-void TDataSet::notifyRecord()
+void TDataSet::notify(DataEvent event, int first, int last, TField* field)
 {
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->RecordChanged();
-}
-
-void TDataSet::notifyStructure()
-{
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->DataSetChanged();
-}
-
-void TDataSet::notifyField(TField* field)
-{
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->DataChanged(field);
+    const QList<QPointer<TDataSource>> sources = m_sources; // a handler may detach one
+    for (const QPointer<TDataSource>& source : sources)
+        if (source)
+            source->dataEvent(event, first, last, field);
 }
 
 void TDataSet::setState(TDataSetState state)
@@ -61,16 +48,12 @@ void TDataSet::setState(TDataSetState state)
     if (m_state == state)
         return;
     m_state = state;
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->StateChanged();
+    notify(DataEvent::StateChange);
 }
 
 void TDataSet::UpdateRecord()
 {
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->UpdateData();
+    notify(DataEvent::UpdateRecord);
 }
 
 QString TDataSet::label() const
@@ -95,9 +78,12 @@ void TDataSet::Open()
         seen.append(name);
         m_fields.push_back(std::make_unique<TField>(this, i, name, defs[i].type));
     }
+    m_types.clear();
+    for (const auto& field : m_fields)
+        m_types.push_back(field->DataType());
     m_rows.clear();
-    m_values.clear();
-    m_values.reserve(64 * m_fields.size()); // a first screenful without reallocating
+    m_store.clear();
+    m_currentOffset = kNotDecoded;
     m_deleted.clear();
     m_changeOrder.clear();
     m_blobModified = QList<bool>(FieldCount(), false);
@@ -111,7 +97,7 @@ void TDataSet::Open()
         m_opening = false;
         m_state = TDataSetState::dsInactive;
         m_rows.clear();
-        m_values.clear();
+        m_store.clear();
         m_fields.clear();
         m_fetchDone = true;
         CloseCursor();
@@ -120,10 +106,8 @@ void TDataSet::Open()
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
-    for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-        if (source && source->Enabled)
-            emit source->StateChanged();
-    notifyStructure();
+    notify(DataEvent::StateChange);
+    notify(DataEvent::DataSetChange);
     fire(AfterOpen);
 }
 
@@ -131,20 +115,20 @@ void TDataSet::Close()
 {
     if (!Active())
         return;
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (editing())
         Cancel();
     fire(BeforeClose);
     CloseCursor();
     m_rows.clear();
-    m_values.clear();
-    m_values.shrink_to_fit();
+    m_store.clear();
+    m_currentOffset = kNotDecoded;
     m_deleted.clear();
     m_changeOrder.clear();
     m_current = -1;
     m_eof = m_bof = true;
     m_fetchDone = true;
     setState(TDataSetState::dsInactive);
-    notifyStructure();
+    notify(DataEvent::DataSetChange);
     m_fields.clear();
     fire(AfterClose);
 }
@@ -192,37 +176,40 @@ TField& TDataSet::FieldByName(const QString& name) const
 const Variant& TDataSet::bufferValueConst(int field) const
 {
     static const Variant null;
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (editing())
         return m_buffer.at(field);
     if (m_current < 0 || m_current >= static_cast<int>(m_rows.size()))
         return null;
-    return valueOf(m_current, field);
+    const RowStore::Offset offset = m_rows[m_current].values;
+    if (offset != m_currentOffset) {
+        m_currentValues.resize(FieldCount());
+        m_store.values(offset, FieldCount(), m_currentValues.data());
+        m_currentOffset = offset;
+    }
+    return m_currentValues.at(field);
 }
 
 QList<Variant> TDataSet::rowValues(int row) const
 {
-    const auto first = m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount();
-    return QList<Variant>(first, first + FieldCount());
+    QList<Variant> values(FieldCount());
+    m_store.values(m_rows[row].values, FieldCount(), values.data());
+    return values;
 }
 
 void TDataSet::setRowValues(int row, const QList<Variant>& values)
 {
-    std::copy(values.begin(), values.end(),
-              m_values.begin() + static_cast<ptrdiff_t>(row) * FieldCount());
+    m_rows[row].values = m_store.append(values, m_types);
 }
 
 void TDataSet::insertRow(int position, Row row, const QList<Variant>& values)
 {
+    row.values = m_store.append(values, m_types);
     m_rows.insert(m_rows.begin() + position, std::move(row));
-    m_values.insert(m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount(),
-                    values.begin(), values.end());
 }
 
 void TDataSet::eraseRow(int position)
 {
     m_rows.erase(m_rows.begin() + position);
-    const auto first = m_values.begin() + static_cast<ptrdiff_t>(position) * FieldCount();
-    m_values.erase(first, first + FieldCount());
 }
 
 Variant TDataSet::CurrentValue(int field) const
@@ -242,13 +229,13 @@ Variant TDataSet::OriginalValue(int field) const
 
 void TDataSet::setFieldValue(int field, const Variant& value)
 {
-    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+    if (!editing())
         throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(label()));
     m_buffer[field] = value;
     if (m_fields[field]->IsBlob())
         m_blobModified[field] = true;
     m_recordModified = true;
-    notifyField(m_fields[field].get());
+    notify(DataEvent::FieldChange, -1, -1, m_fields[field].get());
 }
 
 // --- fetching and navigation ---------------------------------------------------------------
@@ -256,28 +243,27 @@ void TDataSet::setFieldValue(int field, const Variant& value)
 bool TDataSet::fetchUpTo(int index)
 {
     const int first = static_cast<int>(m_rows.size());
+    RowStore::Writer writer(m_store);
     while (static_cast<int>(m_rows.size()) <= index && !m_fetchDone) {
-        const size_t end = m_values.size();
-        m_values.resize(end + m_fields.size());
         bool fetched = false;
         try {
-            fetched = FetchRow(m_values.data() + end);
+            fetched = FetchRow(writer);
         } catch (...) {
-            m_values.resize(end);
+            writer.discard();
             throw;
         }
         if (!fetched) {
-            m_values.resize(end);
+            writer.discard();
             m_fetchDone = true;
             break;
         }
-        m_rows.emplace_back().id = m_nextId++;
+        Row& row = m_rows.emplace_back();
+        row.values = writer.finish();
+        row.id = static_cast<quint32>(m_nextId++);
     }
     const int last = static_cast<int>(m_rows.size()) - 1;
     if (last >= first && !m_opening)
-        for (const QPointer<TDataSource>& source : std::as_const(m_sources))
-            if (source && source->Enabled)
-                emit source->RowsFetched(first, last);
+        notify(DataEvent::RowsFetched, first, last);
     return index < static_cast<int>(m_rows.size());
 }
 
@@ -298,23 +284,22 @@ void TDataSet::FetchAll()
 
 Variant TDataSet::ValueAt(int row, int field) const
 {
-    if (row == m_current &&
-        (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert))
+    if (row == m_current && editing())
         return m_buffer.value(field);
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || field < 0 || field >= FieldCount())
         return {};
     return valueOf(row, field);
 }
 
-void TDataSet::moveTo(int index, bool notify)
+void TDataSet::moveTo(int index, bool announce)
 {
     if (index == m_current)
         return;
     fire(BeforeScroll);
     m_current = index;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
-    if (notify)
-        notifyRecord();
+    if (announce)
+        notify(DataEvent::RecordChange);
     fire(AfterScroll);
 }
 
@@ -440,7 +425,7 @@ void TDataSet::GotoBookmark(TBookmark bookmark)
 void TDataSet::Edit()
 {
     checkActive();
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (editing())
         return;
     if (IsEmpty())
         throw EDatabaseError(QStringLiteral("%1: Cannot edit an empty dataset").arg(label()));
@@ -448,24 +433,26 @@ void TDataSet::Edit()
     m_buffer = rowValues(m_current);
     m_recordModified = false;
     setState(TDataSetState::dsEdit);
-    notifyField(nullptr);
+    notify(DataEvent::FieldChange);
     fire(AfterEdit);
 }
 
 void TDataSet::beginNewRecord(int position)
 {
     Row row;
-    row.id = m_nextId++;
+    row.id = static_cast<quint32>(m_nextId++);
     row.status = Row::Inserted;
+    notify(DataEvent::RowAboutToBeInserted, position);
     insertRow(position, std::move(row), QList<Variant>(FieldCount()));
     m_current = position;
     m_buffer = QList<Variant>(FieldCount());
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     m_recordModified = false;
     m_eof = m_bof = false;
-    setState(TDataSetState::dsInsert);
-    notifyStructure();
-    notifyRecord();
+    m_state = TDataSetState::dsInsert; // announced once the row is in
+    notify(DataEvent::RowInserted, position);
+    notify(DataEvent::StateChange);
+    notify(DataEvent::RecordChange);
 }
 
 void TDataSet::Insert()
@@ -491,7 +478,7 @@ void TDataSet::Append()
 
 void TDataSet::CheckBrowseMode()
 {
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (editing())
         Post();
 }
 
@@ -512,7 +499,7 @@ void TDataSet::applyNow(TUpdateKind kind, const QList<Variant>& values,
 void TDataSet::Post()
 {
     checkActive();
-    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+    if (!editing())
         return;
     UpdateRecord();
     fire(BeforePost);
@@ -524,9 +511,10 @@ void TDataSet::Post()
                 row.original = std::make_unique<QList<Variant>>(rowValues(m_current));
                 row.status = Row::Modified;
             }
-            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) ==
-                m_changeOrder.end())
+            if (!row.queued) {
                 m_changeOrder.push_back(row.id);
+                row.queued = true;
+            }
         }
         setRowValues(m_current, m_buffer);
     } else {
@@ -535,13 +523,22 @@ void TDataSet::Post()
         applyNow(inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_buffer, original);
         setRowValues(m_current, m_buffer);
         row.status = Row::Unmodified;
+        row.queued = false;
         row.original.reset();
     }
     m_recordModified = false;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     setState(TDataSetState::dsBrowse);
-    notifyField(nullptr);
+    notify(DataEvent::FieldChange);
     fire(AfterPost);
+}
+
+void TDataSet::removeRow(int position)
+{
+    notify(DataEvent::RowAboutToBeRemoved, position);
+    eraseRow(position);
+    notify(DataEvent::RowRemoved, position);
+    adjustAfterRemoval();
 }
 
 void TDataSet::adjustAfterRemoval()
@@ -557,7 +554,7 @@ void TDataSet::adjustAfterRemoval()
 void TDataSet::Cancel()
 {
     checkActive();
-    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+    if (!editing())
         return;
     fire(BeforeCancel);
     const bool inserting = m_state == TDataSetState::dsInsert;
@@ -565,13 +562,13 @@ void TDataSet::Cancel()
     m_recordModified = false;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     if (inserting) {
-        eraseRow(m_current);
-        adjustAfterRemoval();
+        m_state = TDataSetState::dsBrowse; // announced once the row is out
+        removeRow(m_current);
     }
     setState(TDataSetState::dsBrowse);
     if (inserting)
-        notifyStructure();
-    notifyRecord();
+        notify(DataEvent::StateChange);
+    notify(DataEvent::RecordChange);
     fire(AfterCancel);
 }
 
@@ -593,9 +590,9 @@ void TDataSet::Delete()
         if (row.status == Row::Inserted) {
             removeFromChangeOrder(row.id);
         } else {
-            if (std::find(m_changeOrder.begin(), m_changeOrder.end(), row.id) ==
-                m_changeOrder.end())
+            if (!row.queued)
                 m_changeOrder.push_back(row.id);
+            row.queued = true;
             QList<Variant> values = rowValues(m_current);
             m_deleted.push_back({std::move(row), std::move(values), m_current});
         }
@@ -603,10 +600,8 @@ void TDataSet::Delete()
         const QList<Variant> values = rowValues(m_current);
         applyNow(TUpdateKind::ukDelete, values, row.original ? *row.original : values);
     }
-    eraseRow(m_current);
-    adjustAfterRemoval();
-    notifyStructure();
-    notifyRecord();
+    removeRow(m_current);
+    notify(DataEvent::RecordChange);
     fire(AfterDelete);
 }
 
@@ -655,6 +650,7 @@ void TDataSet::CommitUpdates()
 {
     for (Row& row : m_rows) {
         row.status = Row::Unmodified;
+        row.queued = false;
         row.original.reset();
     }
     m_deleted.clear();
@@ -665,7 +661,7 @@ void TDataSet::CancelUpdates()
 {
     if (!Active())
         return;
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (editing())
         Cancel();
     const TBookmark current = GetBookmark();
     for (int i = 0; i < static_cast<int>(m_rows.size());) {
@@ -678,6 +674,7 @@ void TDataSet::CancelUpdates()
             setRowValues(i, *row.original);
         row.original.reset();
         row.status = Row::Unmodified;
+        row.queued = false;
         ++i;
     }
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
@@ -685,6 +682,7 @@ void TDataSet::CancelUpdates()
         const QList<Variant> values = row.original ? *row.original : it->values;
         row.original.reset();
         row.status = Row::Unmodified;
+        row.queued = false;
         insertRow(std::min(it->position, static_cast<int>(m_rows.size())), std::move(row), values);
     }
     m_deleted.clear();
@@ -692,6 +690,6 @@ void TDataSet::CancelUpdates()
     const int index = indexOfBookmark(current);
     m_current = index >= 0 ? index : (m_rows.empty() ? -1 : 0);
     m_eof = m_bof = m_rows.empty();
-    notifyStructure();
-    notifyRecord();
+    notify(DataEvent::DataSetChange);
+    notify(DataEvent::RecordChange);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowStore.h"
 #include "platform/db/TField.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 
 class TDataSource;
 class TUpdateSQL;
+enum class DataEvent;
 
 enum class TDataSetState
 {
@@ -117,38 +119,31 @@ public:
     Variant OriginalValue(int field) const;
 
 protected:
-    struct FieldDef
-    {
-        QString name;
-        TFieldType type;
-    };
+    using FieldDef = ::FieldDef;
     // Implemented by concrete datasets.
     virtual QList<FieldDef> OpenCursor() = 0; // runs the statement, describes columns
-    // Writes the next row of the cursor into FieldCount() slots; false at the end.
-    virtual bool FetchRow(Variant* values) = 0;
+    // Writes the next row of the cursor, value by value; false at the end.
+    virtual bool FetchRow(RowStore::Writer& row) = 0;
     virtual void CloseCursor() = 0;
 
 private:
     friend class TField;
     struct Row
     {
-        TBookmark id = 0;
+        RowStore::Offset values = 0;              // the row's values as now
         std::unique_ptr<QList<Variant>> original; // as read, once the row holds a change
-        enum Status
+        quint32 id = 0;                           // its bookmark
+        enum Status : quint8
         {
             Unmodified,
             Modified,
             Inserted
         } status = Unmodified;
+        bool queued = false; // listed in the change order
     };
-    // Values of every row in one block: row i's fields at [i * FieldCount(), (i + 1) *
-    // FieldCount()).
     QList<Variant> rowValues(int row) const;
     void setRowValues(int row, const QList<Variant>& values);
-    const Variant& valueOf(int row, int field) const
-    {
-        return m_values[static_cast<size_t>(row) * m_fields.size() + field];
-    }
+    Variant valueOf(int row, int field) const { return m_store.value(m_rows[row].values, field); }
     void insertRow(int position, Row row, const QList<Variant>& values);
     void eraseRow(int position);
 
@@ -157,24 +152,33 @@ private:
     void checkActive() const;
     void checkBrowse(const char* operation) const;
     void setState(TDataSetState state);
-    void moveTo(int index, bool notify = true);
+    void moveTo(int index, bool announce = true);
     void beginNewRecord(int position);
     void fire(const Event& event);
-    void notifyRecord();
-    void notifyStructure();
-    void notifyField(TField* field);
+    // The one place that tells the data sources.
+    void notify(DataEvent event, int first = -1, int last = -1, TField* field = nullptr);
+    bool editing() const
+    {
+        return m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert;
+    }
     Variant& bufferValue(int field);
     const Variant& bufferValueConst(int field) const;
     void setFieldValue(int field, const Variant& value);
     void applyNow(TUpdateKind kind, const QList<Variant>& values, const QList<Variant>& original);
     void removeFromChangeOrder(TBookmark id);
+    void removeRow(int position); // announced to the data sources
     void adjustAfterRemoval();
     Row& currentRow() { return m_rows[m_current]; }
     int indexOfBookmark(TBookmark bookmark) const;
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::deque<Row> m_rows; // grows without moving the rows already read
-    std::vector<Variant> m_values;
+    std::deque<Row> m_rows;          // grows without moving the rows already read
+    std::vector<TFieldType> m_types; // per field
+    RowStore m_store;
+    // The current row's values decoded, for fields to hand out by reference.
+    mutable QList<Variant> m_currentValues;
+    mutable RowStore::Offset m_currentOffset = kNotDecoded;
+    static constexpr RowStore::Offset kNotDecoded = ~RowStore::Offset(0);
     struct DeletedRow
     {
         Row row;

@@ -292,12 +292,44 @@ bool TDatabase::InTransaction() const
     return m_inTransaction;
 }
 
+bool TDatabase::releaseReadSnapshots()
+{
+    bool released = false;
+    const QList<TDataSet*> dataSets = m_dataSets;
+    for (TDataSet* dataSet : dataSets) {
+        if (dataSet->CanFetchMore()) {
+            dataSet->FetchAll();
+            released = true;
+        }
+    }
+    return released;
+}
+
+void TDatabase::execEmbedded(const char* sql)
+{
+    sqlite3* handle = EmbeddedHandle();
+    char* error = nullptr;
+    int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK && sqlite3_extended_errcode(handle) == SQLITE_BUSY_SNAPSHOT &&
+        releaseReadSnapshots()) {
+        sqlite3_free(error);
+        error = nullptr;
+        rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+    }
+    if (rc != SQLITE_OK) {
+        const QString text = oracle::Profile::ErrorText(sqlite3_extended_errcode(handle),
+                                                        QString::fromUtf8(error ? error : ""));
+        sqlite3_free(error);
+        throw EDatabaseError(text, QString::fromLatin1(sql));
+    }
+}
+
 void TDatabase::StartTransaction()
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("A transaction is already active on '%1'").arg(m_name));
     if (Embedded()) {
-        ExecDirect(QStringLiteral("BEGIN"));
+        execEmbedded("BEGIN IMMEDIATE");
     } else if (!Connection().transaction()) {
         throw EDatabaseError(Connection().lastError().text());
     }
@@ -307,7 +339,7 @@ void TDatabase::StartTransaction()
 void TDatabase::Commit()
 {
     if (Embedded()) {
-        ExecDirect(QStringLiteral("COMMIT"));
+        execEmbedded("COMMIT");
     } else if (!Connection().commit()) {
         throw EDatabaseError(Connection().lastError().text());
     }
@@ -317,11 +349,9 @@ void TDatabase::Commit()
 void TDatabase::Rollback()
 {
     // Open result sets read on to their end first: a rollback may abort pending reads.
-    const QList<TDataSet*> dataSets = m_dataSets;
-    for (TDataSet* dataSet : dataSets)
-        dataSet->FetchAll();
+    releaseReadSnapshots();
     if (Embedded()) {
-        ExecDirect(QStringLiteral("ROLLBACK"));
+        execEmbedded("ROLLBACK");
     } else if (!Connection().rollback()) {
         throw EDatabaseError(Connection().lastError().text());
     }

@@ -60,6 +60,9 @@ public:
 
     void CloseDataSets();
     bool InTransaction() const;
+    // Starts a transaction; on the embedded engine it takes the write lock at once, so that no
+    // write inside it can meet a stale snapshot. Prefer TransactionGuard, which rolls back on
+    // every early exit.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -80,8 +83,14 @@ public:
     // Runs one statement outside any dataset (transaction control and the like).
     void ExecDirect(const QString& sql);
 
+    // Reads the rest of every open result set of this connection into its dataset, which ends the
+    // read snapshots they hold (a write after another connection's commit needs that on the
+    // embedded engine). What the datasets show does not change. True when any was read.
+    bool releaseReadSnapshots();
+
 private:
     void attach(const QString& connectionName, bool adopted);
+    void execEmbedded(const char* sql); // transaction control straight on the engine
     void prepareEmbedded();
     void detach();
     QString embeddedPath() const;

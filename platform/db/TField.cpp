@@ -11,6 +11,28 @@ TField::TField(TDataSet* dataSet, int index, QString name, TFieldType type)
 {
 }
 
+// A date typed as the screens and the engine write it, read as a calendar value (never through
+// local time, where a midnight may not exist).
+static QDateTime parseDateText(const QString& text)
+{
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString datePart = space < 0 ? text : text.left(space);
+    const QString timePart = space < 0 ? QString() : text.mid(space + 1).trimmed();
+    for (const char* dateFormat : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(datePart, QLatin1String(dateFormat));
+        if (!date.isValid())
+            continue;
+        if (timePart.isEmpty())
+            return datetime::calendarValue(date);
+        for (const char* timeFormat : {"HH:mm:ss", "HH:mm"}) {
+            const QTime time = QTime::fromString(timePart, QLatin1String(timeFormat));
+            if (time.isValid())
+                return datetime::calendarValue(date, time);
+        }
+    }
+    return {};
+}
+
 static Variant coerce(TFieldType type, const QString& name, const Variant& value)
 {
     if (variant::IsNull(value))
@@ -33,19 +55,15 @@ static Variant coerce(TFieldType type, const QString& name, const Variant& value
             return variant::ToInteger(value);
         case TFieldType::ftDateTime:
             if (value.typeId() == QMetaType::QDateTime)
-                return value;
+                return datetime::calendarValue(value.toDateTime());
             if (value.typeId() == QMetaType::QDate)
-                return QDateTime(value.toDate(), QTime(0, 0));
+                return datetime::calendarValue(value.toDate());
             if (value.typeId() == QMetaType::QString) {
                 const QString t = value.toString().trimmed();
                 if (t.isEmpty())
                     return {};
-                for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
-                                      "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
-                    const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-                    if (dt.isValid())
-                        return dt;
-                }
+                if (const QDateTime dt = parseDateText(t); dt.isValid())
+                    return dt;
                 throw EVariantError(QStringLiteral("'%1' is not a valid date").arg(t));
             }
             return datetime::ToQDateTime(variant::ToFloat(value));

@@ -17,6 +17,13 @@ enum class TFieldType
 
 class TDataSet;
 
+// A column as a cursor describes it: name and field type.
+struct FieldDef
+{
+    QString name;
+    TFieldType type;
+};
+
 // A column of a dataset. Values live in the dataset's current record; a field reads and writes
 // them through its dataset, so it is valid for as long as the dataset keeps the same structure.
 class TField

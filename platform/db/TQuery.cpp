@@ -1,14 +1,9 @@
 #include "platform/db/TQuery.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/oracle/OracleProfile.h"
-
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
 
 void TParam::SetAsDateTime(TDateTime value)
 {
@@ -59,14 +54,19 @@ TQuery::~TQuery()
         Close();
     } catch (...) {
     }
-    releasePrepared();
+    releaseCursor();
+}
+
+QString TQuery::label() const
+{
+    return Name.isEmpty() ? QStringLiteral("Query") : Name;
 }
 
 void TQuery::rebuildParams()
 {
     if (Active())
         Close();
-    releasePrepared();
+    releaseCursor();
     std::vector<std::unique_ptr<TParam>> params;
     for (const QString& name : ParseParamNames(statementText()))
         params.push_back(std::make_unique<TParam>(name));
@@ -85,8 +85,7 @@ TParam& TQuery::ParamByName(const QString& name)
 {
     TParam* param = FindParam(name);
     if (!param)
-        throw EDatabaseError(QStringLiteral("%1: Parameter '%2' not found")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Query") : Name, name));
+        throw EDatabaseError(QStringLiteral("%1: Parameter '%2' not found").arg(label(), name));
     return *param;
 }
 
@@ -100,242 +99,75 @@ TDatabase& TQuery::Database() const
     return *db;
 }
 
-void TQuery::fail(const QSqlError& error) const
+const Variant& TQuery::boundValue(const QString& name) const
 {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    throw EDatabaseError(text, oracle::Profile::MaskSecrets(statementText()));
+    for (const auto& param : m_params)
+        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return param->Value();
+    throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name),
+                         oracle::Profile::MaskSecrets(statementText()));
 }
 
-void TQuery::prepare(QSqlQuery& query, const QString& sql) const
+Cursor& TQuery::cursorOn(TDatabase& db)
 {
-    if (!query.prepare(sql))
-        fail(query.lastError());
+    // A connection frees its datasets' cursors when it closes, so a cursor made on the same
+    // database is on its live connection.
+    if (m_cursor && m_cursorDatabase == &db)
+        return *m_cursor;
+    releaseCursor();
+    m_cursor = Cursor::create(db, statementText(), label());
+    m_cursorDatabase = &db;
+    // The connection frees the cursor before it closes, and reads it to its end when it must.
+    db.RegisterDataSet(this);
+    return *m_cursor;
 }
 
-const Variant& TQuery::boundValue(const QString& name)
+void TQuery::releaseCursor()
 {
-    TParam* param = FindParam(name);
-    if (!param)
-        throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name),
-                             oracle::Profile::MaskSecrets(statementText()));
-    return param->Value();
-}
-
-void TQuery::bind(QSqlQuery& query, const QStringList& names)
-{
-    for (const QString& name : names)
-        query.bindValue(QLatin1Char(':') + name, boundValue(name));
-}
-
-void TQuery::bind(SqliteStatement& statement, const QStringList& names)
-{
-    for (int i = 0; i < names.size(); ++i)
-        statement.Bind(i, oracle::Profile::ToEngine(boundValue(names[i])));
-}
-
-static TFieldType fieldTypeOf(oracle::ColumnType type)
-{
-    switch (type) {
-    case oracle::ColumnType::Number:
-        return TFieldType::ftFloat;
-    case oracle::ColumnType::DateTime:
-        return TFieldType::ftDateTime;
-    case oracle::ColumnType::Blob:
-        return TFieldType::ftBlob;
-    case oracle::ColumnType::Text:
-        break;
-    }
-    return TFieldType::ftString;
-}
-
-QList<TDataSet::FieldDef> TQuery::openEmbedded(TDatabase& db, const QString& text)
-{
-    const oracle::Translation translation = db.Profile()->Translate(text);
-    if (!translation.returnsRows || translation.statements.size() != 1)
-        throw EDatabaseError(QStringLiteral("%1: The statement does not return a result set")
-                                 .arg(Name.isEmpty() ? QStringLiteral("Query") : Name),
-                             oracle::Profile::MaskSecrets(text));
-    const oracle::Statement& statement = translation.statements.first();
-    m_embeddedCursor = std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql,
-                                                         oracle::Profile::MaskSecrets(text));
-    bind(*m_embeddedCursor, statement.params);
-    QList<FieldDef> defs;
-    const int columns = m_embeddedCursor->ColumnCount();
-    for (int i = 0; i < columns; ++i) {
-        const oracle::ColumnInfo info =
-            db.Profile()->Describe(m_embeddedCursor->Handle(), i, statement);
-        m_columnTypes.append(static_cast<int>(info.type));
-        defs.append({info.name, fieldTypeOf(info.type)});
-    }
-    return defs;
-}
-
-void TQuery::run(QSqlQuery& query) const
-{
-    if (!query.exec())
-        fail(query.lastError());
+    m_cursor.reset();
+    if (m_cursorDatabase)
+        m_cursorDatabase->UnregisterDataSet(this);
+    m_cursorDatabase = nullptr;
 }
 
 QList<TDataSet::FieldDef> TQuery::OpenCursor()
 {
-    TDatabase& db = Database();
-    const QString text = statementText();
-    m_cursor = std::make_unique<QSqlQuery>(db.Connection());
-    m_cursor->setForwardOnly(true);
-    QList<FieldDef> defs;
-    m_columnTypes.clear();
-    m_embeddedCursor.reset();
+    Cursor& cursor = cursorOn(Database());
     try {
-        if (db.Embedded()) {
-            m_cursor.reset();
-            defs = openEmbedded(db, text);
-        } else {
-            prepare(*m_cursor, text);
-            bind(*m_cursor, ParseParamNames(text));
-            run(*m_cursor);
-            const QSqlRecord record = m_cursor->record();
-            for (int i = 0; i < record.count(); ++i) {
-                TFieldType type = TFieldType::ftString;
-                switch (record.field(i).metaType().id()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::Double:
-                    type = TFieldType::ftFloat;
-                    break;
-                case QMetaType::QDate:
-                case QMetaType::QDateTime:
-                    type = TFieldType::ftDateTime;
-                    break;
-                case QMetaType::QByteArray:
-                    type = TFieldType::ftBlob;
-                    break;
-                default:
-                    break;
-                }
-                defs.append({record.fieldName(i).toUpper(), type});
-            }
-        }
+        return cursor.open(
+            [this](const QString& name) -> const Variant& { return boundValue(name); });
     } catch (...) {
-        m_cursor.reset();
-        m_embeddedCursor.reset();
+        releaseCursor();
         throw;
     }
-    registerWith(db);
-    return defs;
 }
 
-bool TQuery::FetchRow(Variant* values)
+bool TQuery::FetchRow(RowStore::Writer& row)
 {
-    if (m_embeddedCursor) {
-        if (!m_embeddedCursor->Step())
-            return false;
-        const int columns = static_cast<int>(m_columnTypes.size());
-        for (int i = 0; i < columns; ++i)
-            values[i] =
-                m_embeddedCursor->Column(i, static_cast<oracle::ColumnType>(m_columnTypes[i]));
-        return true;
-    }
-    if (!m_cursor)
-        return false;
-    if (!m_cursor->next()) {
-        const QSqlError error = m_cursor->lastError();
-        if (error.isValid())
-            fail(error);
-        return false;
-    }
-    for (int i = 0; i < FieldCount(); ++i)
-        values[i] = m_cursor->value(i);
-    return true;
-}
-
-void TQuery::registerWith(TDatabase& db)
-{
-    if (m_registeredWith == &db)
-        return;
-    if (m_registeredWith)
-        m_registeredWith->UnregisterDataSet(this);
-    db.RegisterDataSet(this);
-    m_registeredWith = &db;
-}
-
-void TQuery::unregisterIfIdle()
-{
-    if (m_registeredWith && !m_cursor && !m_embeddedCursor && m_prepared.empty()) {
-        m_registeredWith->UnregisterDataSet(this);
-        m_registeredWith = nullptr;
-    }
+    return m_cursor && m_cursor->fetch(row);
 }
 
 void TQuery::CloseCursor()
 {
-    m_cursor.reset();
-    m_embeddedCursor.reset();
-    unregisterIfIdle();
-}
-
-void TQuery::releasePrepared()
-{
-    m_prepared.clear();
-    m_preparedConnection.clear();
-    unregisterIfIdle();
+    if (m_cursor)
+        m_cursor->close();
 }
 
 void TQuery::ReleaseResources()
 {
     Close();
-    releasePrepared();
-}
-
-void TQuery::prepareForExec(TDatabase& db)
-{
-    const QString connection = db.Connection().connectionName();
-    if (!m_prepared.empty() && m_preparedConnection == connection)
-        return;
-    releasePrepared();
-    const QString text = statementText();
-    if (db.Embedded()) {
-        const oracle::Translation translation = db.Profile()->Translate(text);
-        for (const oracle::Statement& statement : translation.statements)
-            m_prepared.push_back(
-                {nullptr,
-                 std::make_unique<SqliteStatement>(db.EmbeddedHandle(), statement.sql,
-                                                   oracle::Profile::MaskSecrets(text)),
-                 statement.params});
-    } else {
-        Prepared p{std::make_unique<QSqlQuery>(db.Connection()), nullptr, ParseParamNames(text)};
-        prepare(*p.query, text);
-        m_prepared.push_back(std::move(p));
-    }
-    m_preparedConnection = connection;
-    registerWith(db);
+    releaseCursor();
 }
 
 void TQuery::ExecSQL()
 {
-    TDatabase& db = Database();
-    prepareForExec(db);
+    Cursor& cursor = cursorOn(Database());
     m_rowsAffected = 0;
     try {
-        for (Prepared& p : m_prepared) {
-            if (p.embedded) {
-                bind(*p.embedded, p.params);
-                while (p.embedded->Step()) {
-                }
-                m_rowsAffected += p.embedded->Changes();
-                p.embedded->Reset();
-                continue;
-            }
-            bind(*p.query, p.params);
-            run(*p.query);
-            const int affected = p.query->numRowsAffected();
-            if (affected > 0)
-                m_rowsAffected += affected;
-            p.query->finish();
-        }
+        m_rowsAffected =
+            cursor.exec([this](const QString& name) -> const Variant& { return boundValue(name); });
     } catch (...) {
-        releasePrepared();
+        releaseCursor();
         throw;
     }
 }

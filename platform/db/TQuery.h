@@ -3,15 +3,10 @@
 #include "platform/core/TStringList.h"
 #include "platform/db/TDataSet.h"
 
-#include <QSqlQuery>
 #include <memory>
 
-class SqliteStatement;
-
+class Cursor;
 class TDatabase;
-namespace oracle {
-struct Translation;
-}
 
 // A parameter of a query, written `:name` in its text (digits allowed, as in `:1`).
 class TParam
@@ -35,8 +30,10 @@ private:
     Variant m_value;
 };
 
-// A query on a connection reached by its database name. Select statements are opened and fetched
-// as navigation needs them; any other statement (anonymous blocks included) runs with ExecSQL.
+// A query on a connection reached by its database name: its text, its parameters and the dataset
+// plumbing. The engine's work is its Cursor's. Select statements are opened and fetched as
+// navigation needs them; any other statement (anonymous blocks included) runs with ExecSQL, each
+// one atomic.
 class TQuery : public TDataSet
 {
 public:
@@ -60,39 +57,22 @@ public:
 
 protected:
     QList<FieldDef> OpenCursor() override;
-    bool FetchRow(Variant* values) override;
+    bool FetchRow(RowStore::Writer& row) override;
     void CloseCursor() override;
 
 private:
     void rebuildParams();
     QString statementText() const { return m_sql.Lines().join(QLatin1Char('\n')); }
-    void prepare(QSqlQuery& query, const QString& sql) const;
-    const Variant& boundValue(const QString& name); // raises ORA-01008 when missing
-    void bind(QSqlQuery& query, const QStringList& names);
-    void bind(SqliteStatement& statement, const QStringList& names);
-    QList<FieldDef> openEmbedded(TDatabase& db, const QString& text);
-    void run(QSqlQuery& query) const;
-    void prepareForExec(TDatabase& db);
-    void releasePrepared();
-    void registerWith(TDatabase& db);
-    void unregisterIfIdle();
-    [[noreturn]] void fail(const class QSqlError& error) const; // other engines' failures
+    QString label() const;
+    const Variant& boundValue(const QString& name) const; // raises ORA-01008 when missing
+    Cursor& cursorOn(TDatabase& db);
+    void releaseCursor();
 
     TStringList m_sql;
     std::vector<std::unique_ptr<TParam>> m_params;
-    std::unique_ptr<QSqlQuery> m_cursor;               // other engines
-    std::unique_ptr<SqliteStatement> m_embeddedCursor; // the embedded engine
-    // ExecSQL keeps its prepared statements while the text and the connection stay the same.
-    struct Prepared
-    {
-        std::unique_ptr<QSqlQuery> query;
-        std::unique_ptr<SqliteStatement> embedded;
-        QStringList params;
-    };
-    std::vector<Prepared> m_prepared;
-    QString m_preparedConnection;
-    TDatabase* m_registeredWith = nullptr;
-    QList<int> m_columnTypes; // oracle::ColumnType per column when the profile applies
+    // Prepared for the text on one connection; kept while both stay the same.
+    std::unique_ptr<Cursor> m_cursor;
+    TDatabase* m_cursorDatabase = nullptr;
     int m_rowsAffected = 0;
 };
 

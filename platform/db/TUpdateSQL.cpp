@@ -2,6 +2,35 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/oracle/OracleProfile.h"
+
+namespace {
+
+// The first word of a statement, past comments and blanks, in upper case.
+QString firstKeyword(const QString& sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < n && sql[end].isLetter())
+        ++end;
+    return sql.mid(i, end - i).toUpper();
+}
+
+} // namespace
 
 TUpdateSQL::TUpdateSQL() = default;
 TUpdateSQL::~TUpdateSQL() = default;
@@ -36,6 +65,11 @@ TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
     binding.lines = lines;
     binding.dataSet = &dataSet;
     binding.fields.clear();
+    // A modify or delete statement must find its row: none found means another session changed
+    // or deleted it, and writing nothing would lose the user's change unnoticed.
+    const QString keyword = firstKeyword(lines.join(QLatin1Char('\n')));
+    binding.mustTouchRow = kind != TUpdateKind::ukInsert && (keyword == QLatin1String("UPDATE") ||
+                                                             keyword == QLatin1String("DELETE"));
     for (int i = 0; i < binding.query->ParamCount(); ++i) {
         const QString& name = binding.query->Params(i).Name();
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
@@ -61,4 +95,9 @@ void TUpdateSQL::Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>
         binding.query->Params(i).SetValue(old ? original.value(field) : values.value(field));
     }
     binding.query->ExecSQL();
+    if (binding.mustTouchRow && binding.query->RowsAffected() == 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: Update failed: another user changed or deleted the record")
+                .arg(dataSet.Name.isEmpty() ? QStringLiteral("Dataset") : dataSet.Name),
+            oracle::Profile::MaskSecrets(binding.lines.join(QLatin1Char('\n'))));
 }

@@ -20,7 +20,9 @@ public:
     TStringList DeleteSQL;
 
     TStringList& SQL(TUpdateKind kind);
-    // Runs the statement of `kind` with the values of one record of `dataSet`.
+    // Runs the statement of `kind` with the values of one record of `dataSet`. A modify or delete
+    // statement that touches no row raises "Update failed" (the row was changed or deleted by
+    // another session).
     void Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>& values,
                const QList<Variant>& original);
 
@@ -32,6 +34,7 @@ private:
         QStringList lines;
         const TDataSet* dataSet = nullptr;
         QList<std::pair<int, bool>> fields; // per parameter: field index, bound to the old value
+        bool mustTouchRow = false;          // an UPDATE or DELETE that finds no row fails
     };
     Binding& prepare(TUpdateKind kind, TDataSet& dataSet);
 

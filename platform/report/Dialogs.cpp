@@ -1,18 +1,13 @@
 #include "platform/report/Dialogs.h"
 
+#include "platform/ui/TLangDispatcher.h"
+
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace report {
 namespace {
-
-ModalExec& CurrentExec()
-{
-    static ModalExec exec;
-    return exec;
-}
 
 SavePathChooser& CurrentChooser()
 {
@@ -21,18 +16,6 @@ SavePathChooser& CurrentChooser()
 }
 
 } // namespace
-
-void SetModalExec(ModalExec exec)
-{
-    CurrentExec() = std::move(exec);
-}
-
-int ExecModal(QDialog& dialog)
-{
-    if (const ModalExec& exec = CurrentExec())
-        return exec(dialog);
-    return dialog.exec();
-}
 
 void SetSavePathChooser(SavePathChooser chooser)
 {
@@ -43,6 +26,7 @@ QString ChooseSavePath(QWidget* parent, const QString& suggestedName)
 {
     if (const SavePathChooser& chooser = CurrentChooser())
         return chooser(parent, suggestedName);
+    const ui::QtTextScope qtTexts;
     QString path = QFileDialog::getSaveFileName(
         parent, QCoreApplication::translate("report", "Salvar PDF"), suggestedName,
         QCoreApplication::translate("report", "Documento PDF (*.pdf)"));

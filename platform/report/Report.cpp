@@ -3,11 +3,12 @@
 #include "platform/core/Exception.h"
 #include "platform/report/LayoutEngine.h"
 #include "platform/report/PagePainter.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TLangDispatcher.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -126,11 +127,6 @@ Document Report::Layout()
     return document;
 }
 
-int Report::Exec(QDialog& dialog) const
-{
-    return m_modalExec ? m_modalExec(dialog) : ExecModal(dialog);
-}
-
 void Report::ConfigurePrinter(QPrinter& printer) const
 {
     printer.setFullPage(true);
@@ -158,10 +154,11 @@ bool Report::Print(QWidget* parent)
     int from = 0;
     int to = 0;
     if (m_showPrintDialog) {
+        const ui::QtTextScope qtTexts;
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, std::max(1, document.PageCount()));
         dialog.setFromTo(1, std::max(1, document.PageCount()));
-        if (Exec(dialog) != QDialog::Accepted)
+        if (ui::execModal(dialog) != QDialog::Accepted)
             return false;
         if (printer.printRange() == QPrinter::PageRange) {
             from = printer.fromPage();
@@ -205,6 +202,7 @@ bool Report::ShowPreview(const Document& document, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer);
 
+    const ui::QtTextScope qtTexts;
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(m_previewCaption.isEmpty() ? m_title : m_previewCaption);
@@ -228,9 +226,7 @@ bool Report::ShowPreview(const Document& document, QWidget* parent)
         } catch (const Exception& e) {
             // No exception may leave a slot: the failure is shown here.
             qCWarning(lcReport) << e.Message();
-            QMessageBox box(QMessageBox::Warning, dialog.windowTitle(), e.Message(),
-                            QMessageBox::Ok, &dialog);
-            Exec(box);
+            MessageDlg(e.Message(), mtWarning, mbOK, dialog.windowTitle());
         }
     });
     if (auto* toolBar = dialog.findChild<QToolBar*>()) {
@@ -240,7 +236,7 @@ bool Report::ShowPreview(const Document& document, QWidget* parent)
         dialog.addAction(savePdf);
     }
 
-    Exec(dialog);
+    ui::execModal(dialog);
     return true;
 }
 

@@ -98,8 +98,6 @@ public:
     // Whether printing on the Printer device first shows the print dialog (default true).
     bool ShowPrintDialog() const { return m_showPrintDialog; }
     void SetShowPrintDialog(bool show) { m_showPrintDialog = show; }
-    // Runner of this report's modal dialogs; empty uses the process-wide ExecModal().
-    void SetModalExec(ModalExec exec) { m_modalExec = std::move(exec); }
 
     // Runs the before-print hooks and paginates; nothing is painted.
     Document Layout();
@@ -117,7 +115,6 @@ public:
     int PageCount() const { return m_pageCount; }
 
 private:
-    int Exec(QDialog& dialog) const;
     void ConfigurePrinter(QPrinter& printer) const;
     // Shows the preview of a laid-out document.
     bool ShowPreview(const Document& document, QWidget* parent);
@@ -136,7 +133,6 @@ private:
     OutputDevice m_device = OutputDevice::Screen;
     QString m_outputFileName;
     bool m_showPrintDialog = true;
-    ModalExec m_modalExec;
     int m_pageCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TLangDispatcher.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -85,8 +86,17 @@ const ModalDriver& modalDriver()
     return modalDriverSlot();
 }
 
+int execModal(QDialog& dialog)
+{
+    if (const ModalDriver& driver = modalDriverSlot())
+        return driver(&dialog);
+    QtTextScope qtTexts;
+    return dialog.exec();
+}
+
 int showMessageBox(const MessageRequest& request)
 {
+    QtTextScope qtTexts; // the standard buttons in the module's language
     QWidget* parent = QApplication::activeWindow();
     if (auto* app = TApplication::Current(); !parent && app && app->HandleAllocated())
         parent = app->Handle();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class TForm;
 
 // Shows a message box and returns the modal result of the button chosen (mrOk, mrCancel, mrYes,
@@ -27,12 +28,17 @@ struct MessageRequest
 QString defaultMessageTitle(TMsgDlgType type);
 
 // Seams for message boxes and modal showings. An empty function stands for the production route
-// (QMessageBox; QDialog::exec). Each setter returns the route it replaces.
+// (QMessageBox; QDialog::exec). Each setter returns the route it replaces. The modal driver sees
+// every modal showing: the toolkit's forms (TForm) and Qt's dialogs that the report engine shows.
 using MessageDriver = std::function<int(const MessageRequest&)>;
-using ModalDriver = std::function<int(TForm*)>;
+using ModalDriver = std::function<int(QDialog*)>;
 MessageDriver setMessageDriver(MessageDriver driver);
 ModalDriver setModalDriver(ModalDriver driver);
 const ModalDriver& modalDriver();
+
+// Shows a dialog modally through the modal driver, or QDialog::exec with Qt's own texts in the
+// module's language; returns what the driver or exec returns.
+int execModal(QDialog& dialog);
 
 // The production message box.
 int showMessageBox(const MessageRequest& request);

@@ -8,7 +8,7 @@ ScriptedDialogs::ScriptedDialogs()
 {
     m_previousMessage =
         setMessageDriver([this](const MessageRequest& request) { return OnMessage(request); });
-    m_previousModal = setModalDriver([this](TForm* form) { return OnForm(form); });
+    m_previousModal = setModalDriver([this](QDialog* dialog) { return OnModalShowing(dialog); });
 }
 
 ScriptedDialogs::~ScriptedDialogs()
@@ -27,6 +27,8 @@ void ScriptedDialogs::Clear()
 {
     m_answers.clear();
     m_scripts.clear();
+    m_dialogScripts.clear();
+    m_dialogs.clear();
     m_messages.clear();
     m_forms.clear();
     m_unanswered = 0;
@@ -42,6 +44,23 @@ int ScriptedDialogs::OnMessage(const MessageRequest& request)
     }
     ++m_unanswered;
     return request.buttons == mbYesNo || request.buttons == mbYesNoCancel ? mrYes : mrOk;
+}
+
+int ScriptedDialogs::OnModalShowing(QDialog* dialog)
+{
+    if (auto* form = qobject_cast<TForm*>(dialog))
+        return OnForm(form);
+    return OnQtDialog(*dialog);
+}
+
+int ScriptedDialogs::OnQtDialog(QDialog& dialog)
+{
+    m_dialogs.append(QString::fromLatin1(dialog.metaObject()->className()));
+    if (m_dialogScripts.empty())
+        return QDialog::Rejected;
+    DialogScript script = std::move(m_dialogScripts.front());
+    m_dialogScripts.pop_front();
+    return script(dialog);
 }
 
 int ScriptedDialogs::OnForm(TForm* form)

@@ -4,17 +4,16 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
-class QTranslator;
-
-// The language dispatcher: one active language for every translated text of the process.
+// The language dispatcher: one active language for every translated text of the module.
 // Languages: 1 Portuguese (the source language of every text), 2 Spanish, 3 English.
 //
-// Activating a language installs the translators of every catalogue embedded under ":/i18n"
-// whose file name ends with the language's suffix ("<name>_es.qm", "<name>_en.qm", ...), and Qt's
-// own catalogue (standard buttons and dialogs) from Qt's translations folder. Qt then sends every
-// widget a LanguageChange event (posted: it arrives when events are processed).
+// The dispatcher installs one translator of its own in the application. It answers the contexts
+// of the catalogues embedded under ":/i18n" whose file name ends with the active language's
+// suffix ("<name>_es.qm", "<name>_en.qm", ...), and Qt's own texts (standard buttons, print and
+// file dialogs) only while a QtTextScope lives, so the host's texts never change with the
+// module's language. A change of language is sent at once to the forms of the toolkit (TForm),
+// which retranslate themselves; nothing else of the process is told.
 class TLangDispatcher : public QObject
 {
     Q_OBJECT
@@ -36,17 +35,35 @@ public:
     // A value outside 1..3 selects 1.
     void SetActiveLanguage(int language);
 
-    // Files of the translators currently installed.
-    QStringList InstalledCatalogs() const { return m_files; }
+    // Files of the catalogues of the active language.
+    QStringList InstalledCatalogs() const;
 
 signals:
     void LanguageChanged(int language);
 
 private:
-    void Install(int language);
-    void Uninstall();
+    class Translator;
+    void Load(int language);
+    void RetranslateForms();
 
     int m_active = 0;
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
-    QStringList m_files;
+    std::unique_ptr<Translator> m_translator;
 };
+
+namespace ui {
+
+// While one lives, Qt's own texts are translated into the module's active language. Opened
+// around the building and showing of each dialog of Qt's that the module shows (message boxes,
+// print, preview and file dialogs).
+class QtTextScope
+{
+public:
+    QtTextScope();
+    ~QtTextScope();
+    QtTextScope(const QtTextScope&) = delete;
+    QtTextScope& operator=(const QtTextScope&) = delete;
+
+    static bool Active();
+};
+
+} // namespace ui

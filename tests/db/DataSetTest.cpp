@@ -355,3 +355,54 @@ TEST_F(DataSetTest, DataSourceTellsAboutStateRecordAndData)
 }
 
 } // namespace
+
+namespace {
+
+// A modify or delete whose row another session deleted or re-keyed writes nothing: it fails, the
+// transaction is rolled back and the change stays held (or the record stays in editing).
+TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
+{
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "modify");
+        execRaw("DELETE FROM ITEM");
+        fillItems(2);
+        auto q = items();
+        TUpdateSQL upd;
+        makeEditable(*q, upd);
+        q->Open();
+        if (deleting) {
+            q->Delete();
+        } else {
+            q->Edit();
+            q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Mine"));
+            q->Post();
+        }
+        execRaw("UPDATE ITEM SET CODIGO = '501' WHERE CODIGO = '001'"); // another session
+        db->StartTransaction();
+        try {
+            q->ApplyUpdates();
+            ADD_FAILURE() << "a lost update was reported as saved";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Update failed")))
+                << e.Message().toStdString();
+            db->Rollback();
+        }
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_TRUE(q->UpdatesPending());
+        EXPECT_EQ(storedCodes(), (QStringList{"002", "501"}));
+    }
+
+    auto direct = items();
+    TUpdateSQL upd;
+    makeEditable(*direct, upd);
+    direct->CachedUpdates = false;
+    direct->Open();
+    execRaw("DELETE FROM ITEM WHERE CODIGO = '002'");
+    direct->Edit();
+    direct->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Mine"));
+    EXPECT_THROW(direct->Post(), EDatabaseError);
+    EXPECT_EQ(direct->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(direct->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Mine"));
+}
+
+} // namespace

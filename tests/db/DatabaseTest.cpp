@@ -190,3 +190,71 @@ TEST_F(DatabaseTest, BusyDatabaseWaitsABoundedTimeThenFails)
 }
 
 } // namespace
+
+namespace {
+
+// A list partly read (its cursor open) while another connection commits: this connection's writes
+// still go through, and the list keeps showing the rows as they were when it was opened.
+TEST_F(DatabaseTest, WritesSucceedBesideAPartlyReadCursorAfterAnotherCommit)
+{
+    fillItems(300);
+    auto list = query({QStringLiteral("SELECT CODIGO, DESCRICAO FROM ITEM ORDER BY CODIGO")});
+    list->Open();
+    for (int i = 0; i < 20; ++i)
+        list->Next();
+    ASSERT_TRUE(list->CanFetchMore());
+
+    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('900', 'colleague')");
+    auto update = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = 'saved' WHERE CODIGO = :c")});
+    update->ParamByName(QStringLiteral("c")).SetAsString(QStringLiteral("250"));
+    EXPECT_NO_THROW(update->ExecSQL());
+
+    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('901', 'colleague')");
+    db->StartTransaction();
+    update->ParamByName(QStringLiteral("c")).SetAsString(QStringLiteral("260"));
+    EXPECT_NO_THROW(update->ExecSQL());
+    db->Commit();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE DESCRICAO = 'saved'")).toInt(),
+              2);
+    EXPECT_EQ(list->RecordCount(), 300);
+    list->SetRecNo(250);
+    EXPECT_EQ(list->Fields(0).AsString(), QStringLiteral("250"));
+    EXPECT_EQ(list->Fields(1).AsString(), QStringLiteral("Item 250"));
+}
+
+// Each statement and each anonymous block is atomic: a failure inside undoes the whole of it,
+// inside a transaction or not, and leaves what ran before it.
+TEST_F(DatabaseTest, AFailedBlockLeavesNothing)
+{
+    fillItems(1);
+    auto block = query(
+        {QStringLiteral("BEGIN"), QStringLiteral("  INSERT INTO ITEM(CODIGO) VALUES(:novo);"),
+         QStringLiteral("  UPDATE ITEM SET DESCRICAO = 'touched';"),
+         QStringLiteral("  INSERT INTO ITEM(CODIGO) VALUES('001');"), QStringLiteral("END;")});
+    block->ParamByName(QStringLiteral("novo")).SetAsString(QStringLiteral("900"));
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "autocommit");
+        if (inTransaction) {
+            db->StartTransaction();
+            query({QStringLiteral("INSERT INTO ITEM(CODIGO) VALUES('800')")})->ExecSQL();
+        }
+        try {
+            block->ExecSQL();
+            ADD_FAILURE() << "the duplicate key must fail";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ORA-00001")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(db->InTransaction(), inTransaction);
+        if (inTransaction)
+            db->Commit();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE CODIGO = '900' OR "
+                                        "DESCRICAO = 'touched'"))
+                      .toInt(),
+                  0);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 2); // 001 and 800
+}
+
+} // namespace

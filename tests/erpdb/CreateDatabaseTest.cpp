@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace erpdb::test;
@@ -296,6 +297,25 @@ TEST_F(CreatedDatabase, CatalogEntriesResolve)
     EXPECT_TRUE(has("VALMO", "PKG_ERRO.MENSAGEM_ERRO", "FUNCTION"));
     EXPECT_TRUE(has("VALMO_FIS", "PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", "PROCEDURE"));
     EXPECT_TRUE(has("VALMO_FIS", "PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", "PROCEDURE"));
+}
+
+TEST(CreateDatabase, OnlyTheOwnerCanReadTheFileAndItsWalAndShm)
+{
+    const mode_t previous = ::umask(022); // a usual umask would leave files readable by all
+    const auto dir = MakeTempDir();
+    const QString path = dir->filePath(QStringLiteral("erp.db"));
+    erpdb::CreateDatabase(path);
+    ::umask(previous);
+    Db db(path);
+    Must(db.get(), "UPDATE VALMO_FIS_EMPRESA SET NUMERO = NUMERO"); // writes the -wal and -shm
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat info
+        {
+        };
+        const QString file = path + QLatin1String(suffix);
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
 }
 
 TEST(CreateDatabase, FailureLeavesNothingBehind)

@@ -69,16 +69,24 @@ TEST_F(ErrorDialogTest, ADatabaseFailureShowsTheUserMessageAndKeepsTheRawOneForC
 
 TEST_F(ErrorDialogTest, AMultiLineUserMessageStaysMultiLineInTheCopy)
 {
+    // The database's message for the code holds two lines.
+    RunSql(QStringLiteral("UPDATE VALMO.ERRO_MENSAGEM SET MENSAGEM = 'Registro bloqueado.' || "
+                          "CHR(10) || 'Tente novamente.' WHERE CODIGO = 'ORA-00054'"));
     ui::testing::ScriptedDialogs person;
     person.OnModal([](TForm&) { return mrOk; });
-    dialog->Translate(nullptr,
-                      EDatabaseError(QStringLiteral("ORA-20001: Primeira linha\nSegunda linha")));
-    const QString copied = dialog->TechnicalText();
-    EXPECT_TRUE(copied.startsWith(
-        QStringLiteral("****** Mensagem Exibida ******\r\n") +
-        dialog->Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) +
-        QStringLiteral("\r\n\r\n")))
-        << copied.toStdString();
+    const QString raw =
+        QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified");
+    dialog->Translate(nullptr, EDatabaseError(raw));
+
+    EXPECT_EQ(dialog->Memo1->document()->blockCount(), 2);
+    dialog->Copiarinformaestcnicas1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\r\n"
+                             "Registro bloqueado.\r\n"
+                             "Tente novamente.\r\n"
+                             "\r\n"
+                             "****** Mensagem Técnica ******\r\n"
+                             "ORA-00054: resource busy and acquire with NOWAIT specified\r\n"));
 }
 
 TEST_F(ErrorDialogTest, AccountingFailureShowsTheInconsistenciesInsteadAndEmptiesThem)

@@ -15,10 +15,14 @@
 #include "platform/ui/grid/TcxGrid.h"
 #include "session/RotinasBanco.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -140,9 +144,7 @@ TEST_F(InconsistencyScreenTest, ListsAndPrintsTheRowsByDateThenKind)
     const auto& view = *form->cxGrid1DBTableView1;
     ASSERT_EQ(view.FooterSummary.size(), 1);
     EXPECT_EQ(view.SummaryText(view.FooterSummary.first()), QStringLiteral("Total:3"));
-    // On screen at its size, footer painted.
     EXPECT_EQ(form->size(), QSize(885, 560));
-    EXPECT_FALSE(form->grab().isNull());
 
     const report::Document doc = form->Relatorio->Layout();
     ASSERT_EQ(doc.PageCount(), 1);
@@ -178,6 +180,118 @@ TEST_F(InconsistencyScreenTest, ListsAndPrintsTheRowsByDateThenKind)
                             << text.toStdString();
         at = found + expected.size();
     }
+}
+
+TEST_F(InconsistencyScreenTest, LastColumnTakesTheRestOfTheGridWithoutAHorizontalScrollBar)
+{
+    QList<AccountingInconsistency> rows;
+    for (int i = 0; i < 30; ++i)
+        rows << Row(QDate(2026, 12, 1), 200 + i, QStringLiteral("NFE"), QStringLiteral("Erro."));
+    Record(rows);
+    auto* form = Create();
+    form->show();
+    TcxGridDBTableView& view = *form->cxGrid1DBTableView1;
+    QHeaderView& header = *view.horizontalHeader();
+    for (const int width : {885, 1200, 885}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 560);
+        QTest::qWait(50); // the view lays out its scroll bars in posted events
+        ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+        EXPECT_EQ(header.sectionPosition(5) + header.sectionSize(5), view.viewport()->width());
+        // "Descrição" is not cut.
+        EXPECT_GT(header.sectionSize(5),
+                  header.fontMetrics().horizontalAdvance(QStringLiteral("Descrição")) + 8);
+    }
+}
+
+TEST_F(InconsistencyScreenTest, FooterShowsTheCountUnderTheCompanyColumn)
+{
+    Record(kThreeRows);
+    auto* form = Create();
+    form->show();
+    QCoreApplication::processEvents();
+    TcxGridDBTableView& view = *form->cxGrid1DBTableView1;
+    QWidget* footer = form->cxGrid1->findChild<QWidget*>(QStringLiteral("Footer"));
+    ASSERT_TRUE(footer && footer->isVisible());
+    const QImage image = footer->grab().toImage();
+    // Dark (text) pixels of the footer within each column's span.
+    const auto inked = [&](int column) {
+        const int left =
+            view.viewport()
+                ->mapTo(form->cxGrid1,
+                        QPoint(view.horizontalHeader()->sectionViewportPosition(column), 0))
+                .x() -
+            footer->x();
+        const int right = left + view.horizontalHeader()->sectionSize(column);
+        int dark = 0;
+        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x)
+            for (int y = 2; y < image.height() - 2; ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_GT(inked(0), 20); // "Total:3"
+    for (int column = 1; column < 6; ++column)
+        EXPECT_EQ(inked(column), 0) << column;
+}
+
+TEST_F(InconsistencyScreenTest, ReportGeometryFollowsTheDesignInsideThePageMargins)
+{
+    const QString erro = LongErrorText();
+    Record({Row(QDate(2026, 12, 1), 101, QStringLiteral("NFE"), QStringLiteral("Erro um.")),
+            Row(QDate(2026, 12, 1), 102, QStringLiteral("NFS"), erro),
+            Row(QDate(2026, 12, 2), 103, QStringLiteral("CTE"), QStringLiteral("Erro três."))});
+    auto* form = Create();
+    const report::Document doc = form->Relatorio->Layout();
+    ASSERT_EQ(doc.PageCount(), 1);
+    const report::Page& page = doc.pages.at(0);
+    const auto one = [&](const char* name) -> const report::Primitive& {
+        const auto found = page.Find(QString::fromLatin1(name));
+        EXPECT_EQ(found.size(), 1u) << name;
+        static const report::Primitive none;
+        return found.empty() ? none : *found.front();
+    };
+
+    // Positions on the paper (millimetres): left and top margins 6.35.
+    EXPECT_NEAR(one("pplbTitulo").textRect.right(), 203.2, 1e-6);
+    EXPECT_NEAR(one("pplbTitulo").rect.top(), 17.727, 1e-6);
+    EXPECT_TRUE(one("pplbTitulo").font.bold());
+    EXPECT_TRUE(one("pplbEmpresa").font.italic());
+    EXPECT_NEAR(one("ppLine1").line.x2() - one("ppLine1").line.x1(), 202.142, 1e-6);
+
+    // Rows start under the 38.1 mm header; the long text makes its row grow.
+    const auto codes = page.Find(QStringLiteral("ppDBCODIGO_EMPRESA"));
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_NEAR(codes[0]->rect.top(), 44.45, 1e-6);
+    EXPECT_NEAR(codes[1]->rect.top() - codes[0]->rect.top(), 3.704, 1e-6);
+    for (const report::Primitive* code : codes) // right-aligned in its box
+        EXPECT_NEAR(code->textRect.right(), 17.992, 1e-6);
+    std::vector<const report::Primitive*> longRow;
+    for (const report::Primitive* p : page.Find(QStringLiteral("ppDBDESCRICAO_ERRO"))) {
+        EXPECT_LE(p->textRect.width(), 85.461 + 1e-6);
+        if (p->row == 1)
+            longRow.push_back(p);
+    }
+    ASSERT_GT(longRow.size(), 4u);
+    EXPECT_NEAR(codes[2]->rect.top(), longRow.back()->rect.bottom(), 1e-6);
+
+    // The page number ends at the right margin (A4: 210 - 6.35), inside what printers print.
+    const report::Primitive& pagina = one("ppSysDataPagina");
+    EXPECT_EQ(pagina.text, QStringLiteral("1"));
+    EXPECT_FALSE(pagina.clip);
+    EXPECT_NEAR(pagina.textRect.right(), 203.65, 1e-6);
+    // The footer sits at the bottom of the page, above the 19.05 mm margin.
+    EXPECT_NEAR(one("ppLine4").rect.top(), 272.786, 0.2);
+}
+
+TEST_F(InconsistencyScreenTest, RightAlignedTitleEndsAtItsBoxInThePdf)
+{
+    Record(kThreeRows);
+    auto* form = Create();
+    const auto words = pdfprobe::Words(Pdf(*form, QStringLiteral("titulo.pdf")));
+    const auto* last = pdfprobe::FindWord(words, QStringLiteral("Contabilização"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->xMax, 576.0, 1.0); // 203.2 mm
 }
 
 TEST_F(InconsistencyScreenTest, LongErrorTextIsCutInTheGridButPrintedWhole)
@@ -267,17 +381,15 @@ TEST_F(InconsistencyScreenTest, PrintButtonPrintsThroughThePrintDialogAndPreview
     Record(kThreeRows);
     auto* form = Create();
     const QString path = dir.File(QStringLiteral("impressora.pdf"));
-    QStringList shown;
     // The person at the print dialog chooses to print into a file.
-    form->Relatorio->SetModalExec([&](QDialog& dialog) {
-        shown << QString::fromLatin1(dialog.metaObject()->className());
+    dialogs.OnDialog([&](QDialog& dialog) {
         if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
             print->printer()->setOutputFileName(path);
         return int(QDialog::Accepted);
     });
     form->B_Imprime->click();
 
-    EXPECT_EQ(shown, QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_EQ(dialogs.ShownDialogs(), QStringList{QStringLiteral("QPrintDialog")});
     EXPECT_EQ(form->Relatorio->Device(), report::OutputDevice::Printer);
     EXPECT_TRUE(caught.isEmpty()) << caught.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(path));
@@ -285,9 +397,9 @@ TEST_F(InconsistencyScreenTest, PrintButtonPrintsThroughThePrintDialogAndPreview
     for (const char* chave : {"101", "102", "103"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(chave))) << chave;
 
-    shown.clear();
     EXPECT_TRUE(form->Visualiza());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("QPrintPreviewDialog")});
+    EXPECT_EQ(dialogs.ShownDialogs(),
+              (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("QPrintPreviewDialog")}));
 }
 
 TEST_F(InconsistencyScreenTest, EveryPageHasTheHeaderAndItsNumber)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 namespace {
 
@@ -115,6 +116,56 @@ TEST_F(DataGridTest, CurrentRowFollowsTheRecordBothWays)
     EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Item 1"));
 }
 
+// Insert, cancel and delete touch one row: the model announces that row alone (checked by Qt's
+// model tester), so the grid keeps its scroll position, current row and selection.
+TEST_F(DataGridTest, OneRowChangesKeepTheGridsPlaceAndSelection)
+{
+    TDBGrid grid;
+    QAbstractItemModelTester tester(grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.SetDataSource(&source);
+    items->CachedUpdates = true;
+    items->Open();
+    grid.resize(400, 200);
+    grid.show();
+    items->SetRecNo(60);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* model = grid.model();
+    const int scrolled = grid.verticalScrollBar()->value();
+    const int rows = model->rowCount();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_GE(rows, 60);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    const auto codeAt = [&](int row) { return model->index(row, 0).data().toString(); };
+
+    items->Insert(); // before the current row
+    items->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("0595"));
+    EXPECT_EQ(model->rowCount(), rows + 1);
+    EXPECT_EQ(codeAt(59), QStringLiteral("0595"));
+    EXPECT_EQ(codeAt(60), QStringLiteral("060"));
+    EXPECT_EQ(grid.currentIndex().row(), 59);
+    items->Cancel();
+    EXPECT_EQ(model->rowCount(), rows);
+    EXPECT_EQ(codeAt(59), QStringLiteral("060"));
+
+    items->Delete();
+    EXPECT_EQ(model->rowCount(), rows - 1);
+    EXPECT_EQ(codeAt(59), QStringLiteral("061"));
+    EXPECT_EQ(items->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("061"));
+
+    items->Append();
+    items->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("999"));
+    items->Post();
+    EXPECT_EQ(model->rowCount(), 300); // every row read, one deleted, one added
+    EXPECT_EQ(codeAt(299), QStringLiteral("999"));
+
+    items->SetRecNo(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 59);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(59, {}));
+}
+
 TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
 {
     TcxGrid grid;
@@ -130,7 +181,25 @@ TEST_F(DataGridTest, FooterCountsTheRowsWithItsFormat)
     QCoreApplication::processEvents();
     QWidget* footer = grid.findChild<QWidget*>(QStringLiteral("Footer"));
     ASSERT_TRUE(footer && footer->isVisible());
-    EXPECT_FALSE(grid.grab().isNull()); // the footer paints under its column
+    // The footer paints the count under its column and nothing under the others.
+    const QImage image = footer->grab().toImage();
+    QHeaderView* header = grid.View()->horizontalHeader();
+    const auto inked = [&](int column) {
+        const int left = grid.View()
+                             ->viewport()
+                             ->mapTo(&grid, QPoint(header->sectionViewportPosition(column), 0))
+                             .x() -
+                         footer->x();
+        int dark = 0;
+        for (int x = std::max(left, 0);
+             x < std::min(left + header->sectionSize(column), image.width()); ++x)
+            for (int y = 2; y < image.height() - 2; ++y)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_GT(inked(0), 20);
+    EXPECT_EQ(inked(1), 0);
+    EXPECT_EQ(inked(2), 0);
 
     items->Close();
     items->SQL().Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM ITEM WHERE 1 = 0")});

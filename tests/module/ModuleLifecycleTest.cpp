@@ -36,9 +36,16 @@ void answerNextModal(Seen& seen)
     });
 }
 
-QString yesButtonText()
+// Qt's own text as the host sees it: the module's language must never change it.
+QString hostYesText()
 {
     return QCoreApplication::translate("QPlatformTheme", "&Yes");
+}
+
+// A text of the module's error dialog, in the module's active language.
+QString moduleText()
+{
+    return QCoreApplication::translate("TF_Erro", "Copiar informações técnicas");
 }
 
 qint64 residentKb()
@@ -58,7 +65,7 @@ protected:
         qputenv("VALMO_SETTINGS", erp.dir->filePath(QStringLiteral("valmo.ini")).toUtf8());
         qputenv("VALMO_SECRETS", erp.dir->filePath(QStringLiteral("secrets")).toUtf8());
         qputenv("VALMO_SERVER_NAME", erp.path.toUtf8());
-        settings::StoreSecret(QStringLiteral("ROLE PASSWORD"), erp.rolePassword);
+        settings::StoreRolePassword(erp.path, erp.rolePassword);
     }
     void TearDown() override
     {
@@ -102,29 +109,56 @@ protected:
     std::unique_ptr<ModuleLoader> loader;
 };
 
-TEST_F(ModuleLifecycleTest, DBSyncTakesOverTheSessionRowsAndSetsTheLanguage)
+TEST_F(ModuleLifecycleTest, DBSyncTakesOverTheSessionRowsAndSetsTheModulesLanguageOnly)
 {
     struct Case
     {
         QString language;
-        QString yes; // Qt's own button text in that language
+        QString text; // the module's text in that language
     };
-    const QList<Case> cases = {{QStringLiteral("3"), QStringLiteral("&Yes")},
-                               {QStringLiteral("2"), QStringLiteral("&Sí")},
-                               {QStringLiteral("1"), QStringLiteral("&Sim")},
-                               {QStringLiteral("inglês"), QStringLiteral("&Sim")},
-                               {QString(), QStringLiteral("&Sim")}};
+    const QList<Case> cases = {
+        {QStringLiteral("3"), QStringLiteral("Copy technical information")},
+        {QStringLiteral("2"), QStringLiteral("Copiar información técnica")},
+        {QStringLiteral("1"), QStringLiteral("Copiar informações técnicas")},
+        {QStringLiteral("inglês"), QStringLiteral("Copiar informações técnicas")},
+        {QString(), QStringLiteral("Copiar informações técnicas")}};
     for (const Case& c : cases) {
         startHost(c.language);
         load();
         ASSERT_EQ(sessionRows(), 4);
         loader->DBSync(host->Handle());
         EXPECT_EQ(sessionRows(), 0) << c.language.toStdString();
-        EXPECT_EQ(yesButtonText(), c.yes) << c.language.toStdString();
+        EXPECT_EQ(moduleText(), c.text) << c.language.toStdString();
+        EXPECT_EQ(hostYesText(), QStringLiteral("&Yes")) << c.language.toStdString();
         loader->LibExit();
+        // Nothing of the module's language is left in the process.
+        EXPECT_EQ(moduleText(), QStringLiteral("Copiar informações técnicas"));
         loader.reset();
         host.reset();
     }
+}
+
+TEST_F(ModuleLifecycleTest, TheModulesMessageBoxesSpeakItsLanguageAndTheHostsDoNot)
+{
+    startHost(QStringLiteral("2"));
+    load();
+    loader->DBSync(host->Handle());
+    setServerClock(5 * 60 * 60); // the clock warning
+    QString button;
+    OnNextModal([&button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        button = box->button(QMessageBox::Ok)->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    loader->Open(true);
+    EXPECT_EQ(button, QStringLiteral("Aceptar"));
+
+    // A box of the host's own, at the same time: Qt's texts as the host had them.
+    QMessageBox hostBox(QMessageBox::Question, QStringLiteral("host"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(hostBox.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    loader->LibExit();
 }
 
 TEST_F(ModuleLifecycleTest, ASecondDBSyncFindsNoRowsAndFallsBackToPortuguese)
@@ -132,9 +166,9 @@ TEST_F(ModuleLifecycleTest, ASecondDBSyncFindsNoRowsAndFallsBackToPortuguese)
     startHost(QStringLiteral("3"));
     load();
     loader->DBSync(host->Handle());
-    EXPECT_EQ(yesButtonText(), QStringLiteral("&Yes"));
+    EXPECT_EQ(moduleText(), QStringLiteral("Copy technical information"));
     loader->DBSync(host->Handle());
-    EXPECT_EQ(yesButtonText(), QStringLiteral("&Sim"));
+    EXPECT_EQ(moduleText(), QStringLiteral("Copiar informações técnicas"));
     // The host's connection is still its own and open.
     EXPECT_TRUE(host->Database().Connected());
     EXPECT_EQ(RunSql(QStringLiteral("SELECT DUMMY FROM DUAL"), QStringLiteral("HOST")).toString(),
@@ -196,7 +230,7 @@ TEST_F(ModuleLifecycleTest, BeforeDBSyncTheModuleConnectsByItselfAndRunsTheAfter
     loader.reset();
 
     const QString wrong = QStringLiteral("WRONGPASSWORD1234567890ABCDE");
-    settings::StoreSecret(QStringLiteral("ROLE PASSWORD"), wrong);
+    settings::StoreRolePassword(erp.path, wrong);
     load();
     try {
         loader->Open(false);
@@ -223,9 +257,9 @@ TEST_F(ModuleLifecycleTest, AHandleOfAnotherSessionStopsDBSync)
 TEST_F(ModuleLifecycleTest, ASecretsFileOthersCanReadStopsTheModuleWithoutShowingIt)
 {
     const QString secrets = erp.dir->filePath(QStringLiteral("secrets"));
+    startHost();
     QFile::setPermissions(secrets, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ReadOther);
-    startHost();
     load();
     try {
         loader->DBSync(host->Handle());
@@ -264,10 +298,9 @@ TEST_F(ModuleLifecycleTest, HundredLoadCyclesLeaveNoWindowsAndNoGrowth)
         if (cycle == 9)
             afterWarmUp = residentKb();
     }
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().begin(),
-                             QApplication::topLevelWidgets().end(),
-                             [](QWidget* w) { return w->isVisible(); }));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(
+        std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
     const qint64 growth = residentKb() - afterWarmUp;
     RecordProperty("rss_growth_kb", static_cast<int>(growth));
 #if !defined(__SANITIZE_ADDRESS__)

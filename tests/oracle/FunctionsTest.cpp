@@ -52,6 +52,20 @@ TEST_F(FunctionsTest, ValuesAsOracleGivesThem)
         {"LOWER('AÇÃO Ü')", QStringLiteral("ação ü")},
         {"UPPER(NULL)", QVariant()},
         {"INITCAP('joão da SILVA')", QStringLiteral("João Da Silva")},
+        // Characters, not UTF-16 units; one character for one in case mapping.
+        {"LENGTH('a😀b')", 3},
+        {"SUBSTR('a😀b', 2, 1)", QStringLiteral("😀")},
+        {"SUBSTR('😀😀x', -2)", QStringLiteral("😀x")},
+        {"SUBSTR('a😀b', 3)", "b"},
+        {"INSTR('😀a😀b', 'b')", 4},
+        {"INSTR('😀a😀b', '😀', -1)", 3},
+        {"LPAD('😀', 3, '*')", QStringLiteral("**😀")},
+        {"RPAD('a', 3, '😀')", QStringLiteral("a😀😀")},
+        {"LPAD('😀😀', 1)", QStringLiteral("😀")},
+        {"LTRIM('😀😀a', '😀')", "a"},
+        {"UPPER('straße')", QStringLiteral("STRAßE")},
+        {"LOWER('ÁRVORE')", QStringLiteral("árvore")},
+        {"INITCAP('ßa')", QStringLiteral("ßa")},
         // Nulls and choices.
         {"NVL(NULL, 5)", 5},
         {"NVL('a', 'b')", "a"},
@@ -182,6 +196,40 @@ TEST_F(FunctionsTest, BadArgumentsFailWithOracleErrors)
         const QString error = db.ErrorOf("SELECT " + QString::fromUtf8(c.expr) + " FROM DUAL");
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
     }
+}
+
+TEST_F(FunctionsTest, NumbersFollowTheSessionNumericCharacters)
+{
+    struct Case
+    {
+        const char* expr;
+        QVariant brazilian; // NLS_NUMERIC_CHARACTERS ',.'
+        QVariant standard;  // none recorded: '.,'
+    };
+    const Case cases[] = {
+        {"TO_CHAR(1234.5, 'FM9G990D00')", "1.234,50", "1,234.50"},
+        {"TO_CHAR(-0.5, '9G990D9')", "    -0,5", "    -0.5"},
+        {"TO_CHAR(1234.5, 'FM9,990.00')", "1,234.50", "1,234.50"},
+        {"TO_NUMBER('1,5')", 1.5, QVariant()},
+        {"TO_NUMBER('1.5')", QVariant(), 1.5},
+        {"TO_NUMBER('1.234,5', '9G999D9')", 1234.5, QVariant()},
+        {"TO_NUMBER('1,234.5', '9,999.9')", 1234.5, 1234.5},
+    };
+    auto check = [&](const char* expr, const QVariant& expected) {
+        SCOPED_TRACE(expr);
+        const QString sql = "SELECT " + QString::fromUtf8(expr) + " FROM DUAL";
+        if (expected.isNull())
+            EXPECT_TRUE(db.ErrorOf(sql).startsWith("ORA-01722")) << db.ErrorOf(sql).toStdString();
+        else
+            ExpectSame(Eval(QString::fromUtf8(expr)), expected);
+    };
+    for (const Case& c : cases)
+        check(c.expr, c.standard);
+    db.Exec(QStringLiteral("CREATE TEMP TABLE NLS_SESSION_PARAMETERS(PARAMETER TEXT, VALUE TEXT);"
+                           "INSERT INTO NLS_SESSION_PARAMETERS VALUES "
+                           "('NLS_NUMERIC_CHARACTERS', ',.')"));
+    for (const Case& c : cases)
+        check(c.expr, c.brazilian);
 }
 
 TEST_F(FunctionsTest, LikeIsCaseSensitive)

@@ -542,6 +542,42 @@ TEST_F(TranslationTest, NullsSortAsInOracle)
     }
 }
 
+TEST_F(TranslationTest, NullsOrderIsSaidOnlyWhereNullsCanBe)
+{
+    struct Case
+    {
+        const char* sql;
+        bool nullsClause;
+    };
+    const Case cases[] = {
+        {"SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA ORDER BY RAZAO_SOCIAL", false},
+        {"SELECT E.RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA E ORDER BY E.RAZAO_SOCIAL DESC", false},
+        {"SELECT RAZAO_SOCIAL R FROM VALMO_FIS.EMPRESA ORDER BY R", false},
+        {"SELECT RAZAO_SOCIAL, LOGOTIPO FROM VALMO_FIS.EMPRESA ORDER BY 1", false},
+        {"SELECT * FROM (SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA) ORDER BY RAZAO_SOCIAL", false},
+        {"SELECT NVL(DEDUZ_ICMS_PIS, 0) D FROM VALMO_FIS.EMPRESA ORDER BY D", false},
+        {"SELECT DEDUZ_ICMS_PIS FROM VALMO_FIS.EMPRESA ORDER BY DEDUZ_ICMS_PIS", true},
+        {"SELECT RAZAO_SOCIAL, LOGOTIPO FROM VALMO_FIS.EMPRESA ORDER BY 2", true},
+        {"SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", true},
+        {"SELECT N.NUMERO FROM VALMO_FIS.NOTA N, VALMO_FIS.EMPRESA E "
+         "WHERE N.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+) ORDER BY E.RAZAO_SOCIAL",
+         true},
+        {"SELECT RAZAO_SOCIAL FROM VALMO_FIS.EMPRESA UNION "
+         "SELECT DESCRICAO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ORDER BY 1",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = db.Profile().Translate(QString::fromUtf8(c.sql)).statements[0].sql;
+        EXPECT_EQ(sql.contains(QLatin1String("NULLS")), c.nullsClause) << sql.toStdString();
+    }
+    db.Exec(QStringLiteral("INSERT INTO VALMO_FIS_NOTA VALUES (10, 2), (11, NULL), (12, 1)"));
+    const Result r = db.Run(
+        QStringLiteral("SELECT N.NUMERO FROM VALMO_FIS.NOTA N, VALMO_FIS.EMPRESA E "
+                       "WHERE N.CODIGO_EMPRESA = E.CODIGO_EMPRESA(+) ORDER BY E.RAZAO_SOCIAL"));
+    EXPECT_EQ(r.rows, (QList<QVariantList>{{qlonglong(12)}, {qlonglong(10)}, {qlonglong(11)}}));
+}
+
 TEST_F(TranslationTest, DateArithmeticCountsDays)
 {
     struct Case
@@ -577,6 +613,120 @@ TEST_F(TranslationTest, DateArithmeticCountsDays)
                                     "WHERE I.DATA > SYSDATE - 36500 AND I.DATA < SYSDATE + 1"))
                   .rows.size(),
               1);
+}
+
+TEST_F(TranslationTest, ErrorsWhereOracleRaisesThem)
+{
+    struct Case
+    {
+        const char* sql;
+        QVariantMap params;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"SELECT 1 / 0 FROM DUAL", {}, "ORA-01476: divisor is equal to zero"},
+        {"SELECT I.CHAVE / (I.CHAVE - 5) FROM VALMO_FIS.INCONSISTENCIA_CONTABILIZACAO I",
+         {},
+         "ORA-01476"},
+        {"SELECT 'a' + 1 FROM DUAL", {}, "ORA-01722: invalid number"},
+        {"SELECT 2 * 'x' FROM DUAL", {}, "ORA-01722"},
+        {"SELECT :p - 1 FROM DUAL", {{"P", "x"}}, "ORA-01722"},
+        {"SELECT DESCRICAO + 1 FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {}, "ORA-01722"},
+        {"SELECT 1 FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 'abc'", {}, "ORA-01722"},
+        {"SELECT 1 FROM VALMO_FIS.EMPRESA E WHERE 'abc' < E.CODIGO_EMPRESA", {}, "ORA-01722"},
+        {"SELECT 1 FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (1, 'abc')", {}, "ORA-01722"},
+        {"SELECT 1 FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA BETWEEN 'a' AND 2", {}, "ORA-01722"},
+        {"SELECT 1 FROM VALMO_FIS.EMPRESA WHERE (CODIGO_EMPRESA = :c)",
+         {{"C", "abc"}},
+         "ORA-01722"},
+        {"SELECT * FROM (SELECT NVL(DEDUZ_ICMS_PIS, 0) D FROM VALMO_FIS.EMPRESA) WHERE D = 'x'",
+         {},
+         "ORA-01722"},
+        {"INSERT INTO VALMO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES ('x', 'y')",
+         {},
+         "ORA-01722"},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_TIPO_TRIBUTACAO = 12",
+         {},
+         "ORA-01438: value larger than specified precision allowed for this column"},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S SET S.ALIQ_PIS = :a",
+         {{"A", 1000.0}},
+         "ORA-01438"},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = 'um'", {}, "ORA-01722"},
+        {"BEGIN VALMO.PKG_VALMO.SET_EMPRESA('abc'); END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString error = db.ErrorOf(QString::fromUtf8(c.sql), c.params);
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
+    }
+    // Nothing of the failed writes is kept.
+    EXPECT_EQ(First(QStringLiteral("SELECT SUM(CODIGO_TIPO_TRIBUTACAO) || '/' || SUM(ALIQ_PIS) "
+                                   "FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"))
+                  .toString(),
+              QStringLiteral("5/1.65"));
+}
+
+TEST_F(TranslationTest, NumbersConvertAndRoundAsOracleStoresThem)
+{
+    struct Case
+    {
+        const char* sql;
+        QVariantMap params;
+        QVariant expected;
+    };
+    const Case reads[] = {
+        {"SELECT '2' + 1 FROM DUAL", {}, 3},
+        {"SELECT 7 / :d FROM DUAL", {{"D", "2"}}, 3.5},
+        {"SELECT 1 / NULL FROM DUAL", {}, QVariant()},
+        {"SELECT COUNT(*) FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = '1'", {}, 1},
+        {"SELECT COUNT(*) FROM VALMO_FIS.EMPRESA WHERE NVL(DEDUZ_ICMS_PIS, 0) = :c",
+         {{"C", "1"}},
+         1},
+        {"SELECT COUNT(*) FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN ('1', '2.0')", {}, 2},
+        {"SELECT COUNT(*) FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA NOT BETWEEN '1.5' AND 3",
+         {},
+         1},
+        {"SELECT COUNT(*) FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E'",
+         {},
+         1},
+    };
+    for (const Case& c : reads) {
+        SCOPED_TRACE(c.sql);
+        const QVariant v = First(QString::fromUtf8(c.sql), c.params);
+        ASSERT_EQ(v.isNull(), c.expected.isNull()) << v.toString().toStdString();
+        if (!c.expected.isNull())
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.expected.toDouble());
+    }
+    const Case writes[] = {
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = :a",
+         {{"A", 1.123456}},
+         1.1235},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = 0.00005", {}, 0.0001},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = -1.00005", {}, -1.0001},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = ' 999.99994 '",
+         {},
+         999.9999},
+        {"UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS = NULL", {}, QVariant()},
+    };
+    for (const Case& c : writes) {
+        SCOPED_TRACE(c.sql);
+        db.Run(QString::fromUtf8(c.sql), c.params);
+        const Result r = db.Run(QStringLiteral(
+            "SELECT DISTINCT ALIQ_PIS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"));
+        ASSERT_EQ(r.rows.size(), 1);
+        ASSERT_EQ(r.Value().isNull(), c.expected.isNull());
+        if (!c.expected.isNull())
+            EXPECT_DOUBLE_EQ(r.Value().toDouble(), c.expected.toDouble());
+    }
+    db.Run(QStringLiteral("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS VALUES "
+                          "('77', 'Inserida', 'E', 2.5, NULL, '1', 0.00004)"));
+    const Result r =
+        db.Run(QStringLiteral("SELECT CODIGO_TIPO_TRIBUTACAO, DEDUZ_ICMS_BASE_PIS, ALIQ_PIS FROM "
+                              "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                              "CODIGO_SITUACAO_PIS_COFINS = '77'"));
+    EXPECT_EQ(r.rows, (QList<QVariantList>{{qlonglong(3), qlonglong(1), qlonglong(0)}}));
 }
 
 TEST_F(TranslationTest, TranslationsAreCachedAndSurviveReload)

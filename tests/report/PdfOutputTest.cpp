@@ -6,6 +6,7 @@
 #include "platform/report/MemoryCursor.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMetrics.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -274,10 +275,9 @@ TEST_F(PdfOutput, PrinterDeviceGoesThroughThePrintDialog)
     report.SetDevice(OutputDevice::Printer);
     const QString path = dir.File(QStringLiteral("impressora.pdf"));
 
-    QString shown;
-    report.SetModalExec([&](QDialog& dialog) {
+    ui::testing::ScriptedDialogs person;
+    person.OnDialog([&](QDialog& dialog) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
-        shown = print ? QStringLiteral("print") : QStringLiteral("other");
         if (!print)
             return int(QDialog::Rejected);
         // What the person picks: a file printer, pages 2 to 3.
@@ -288,7 +288,7 @@ TEST_F(PdfOutput, PrinterDeviceGoesThroughThePrintDialog)
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(report.Print());
-    EXPECT_EQ(shown, QStringLiteral("print"));
+    EXPECT_EQ(person.ShownDialogs(), QStringList{QStringLiteral("QPrintDialog")});
     const pdfprobe::Info info = pdfprobe::ReadInfo(path);
     EXPECT_EQ(info.pages, 2);
     EXPECT_EQ(ParsePageSize(info.pageSize).name, QStringLiteral("A4"));
@@ -299,7 +299,7 @@ TEST_F(PdfOutput, PrinterDeviceGoesThroughThePrintDialog)
 
     // Cancelling the dialog prints nothing.
     QFile::remove(path);
-    report.SetModalExec([](QDialog&) { return int(QDialog::Rejected); });
+    person.OnDialog([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_FALSE(report.Print());
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -2,12 +2,14 @@
 #include "PdfProbe.h"
 #include "QtPrinters.h"
 
+#include "platform/core/Exception.h"
 #include "platform/report/MemoryCursor.h"
 #include "platform/report/Report.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/TLangDispatcher.h"
 
 #include <QAction>
 #include <QFile>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -32,13 +34,10 @@ protected:
         report.Detail().SetHeight(5);
         report.Detail().AddDataText(QStringLiteral("dtN"), QStringLiteral("N"), 0, 0, 40);
     }
-    void TearDown() override
-    {
-        SetModalExec({});
-        SetSavePathChooser({});
-    }
+    void TearDown() override { SetSavePathChooser({}); }
 
     Report report;
+    ui::testing::ScriptedDialogs person;
     pdfprobe::ScratchDir dir;
 };
 
@@ -48,9 +47,7 @@ TEST_F(PreviewTest, ShowsMaximisedFittedAndCaptioned)
     const int pages = report.Layout().PageCount();
     ASSERT_GT(pages, 1);
 
-    int shown = 0;
-    SetModalExec([&](QDialog& dialog) {
-        ++shown;
+    person.OnDialog([&](QDialog& dialog) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
         EXPECT_NE(preview, nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Visualização"));
@@ -65,12 +62,12 @@ TEST_F(PreviewTest, ShowsMaximisedFittedAndCaptioned)
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(report.Preview());
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(person.ShownDialogs(), QStringList{QStringLiteral("QPrintPreviewDialog")});
 
     // The caption falls back to the title; Print() on the screen device is the preview.
     report.SetPreviewCaption(QString());
     QString caption;
-    SetModalExec([&](QDialog& dialog) {
+    person.OnDialog([&](QDialog& dialog) {
         caption = dialog.windowTitle();
         return int(QDialog::Rejected);
     });
@@ -88,7 +85,7 @@ TEST_F(PreviewTest, SaveActionWritesThePreviewedPdf)
         suggested = name;
         return chooserAnswer;
     });
-    SetModalExec([&](QDialog& dialog) {
+    person.OnDialog([&](QDialog& dialog) {
         auto* save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf"));
         EXPECT_NE(save, nullptr);
         if (!save)
@@ -115,48 +112,59 @@ TEST_F(PreviewTest, FailedSaveIsReportedInsideThePreview)
 {
     SetSavePathChooser(
         [&](QWidget*, const QString&) { return dir.File(QStringLiteral("falta/x.pdf")); });
-    QStringList shown;
-    SetModalExec([&](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            shown << QStringLiteral("box:") + box->text();
-            return int(QMessageBox::Ok);
-        }
-        shown << QStringLiteral("preview");
+    person.OnDialog([&](QDialog& dialog) {
         dialog.findChild<QAction*>(QStringLiteral("actionSavePdf"))->trigger();
         return int(QDialog::Rejected);
     });
     EXPECT_NO_THROW(report.Preview());
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.at(0), QStringLiteral("preview"));
-    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("box:")));
-    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("falta/x.pdf")));
+    EXPECT_EQ(person.ShownDialogs(), QStringList{QStringLiteral("QPrintPreviewDialog")});
+    ASSERT_EQ(person.Messages().size(), 1);
+    EXPECT_EQ(person.LastMessage().type, mtWarning);
+    EXPECT_EQ(person.LastMessage().title, QStringLiteral("Situações"));
+    EXPECT_TRUE(person.LastMessage().text.contains(QStringLiteral("falta/x.pdf")))
+        << person.LastMessage().text.toStdString();
 }
 
 TEST_F(PreviewTest, CancelledReportShowsNoPreview)
 {
     report.SetBeforePrint([](Report&, bool& printIt) { printIt = false; });
-    bool shown = false;
-    SetModalExec([&](QDialog&) {
-        shown = true;
-        return int(QDialog::Accepted);
-    });
     EXPECT_FALSE(report.Preview());
-    EXPECT_FALSE(shown);
+    EXPECT_TRUE(person.ShownDialogs().isEmpty());
 }
 
-TEST_F(PreviewTest, ReportSeamTakesPrecedenceOverTheGlobalOne)
+TEST_F(PreviewTest, TheEnginesOwnTextsFollowTheLanguage)
 {
-    QStringList calls;
-    SetModalExec([&](QDialog&) {
-        calls << QStringLiteral("global");
-        return int(QDialog::Rejected);
-    });
-    report.SetModalExec([&](QDialog&) {
-        calls << QStringLiteral("report");
-        return int(QDialog::Rejected);
-    });
-    report.Preview();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("report")});
+    struct Case
+    {
+        int language;
+        QString save;
+        QString failure;
+    };
+    const Case cases[] = {
+        {TLangDispatcher::Spanish, QStringLiteral("Guardar PDF"),
+         QStringLiteral("No fue posible grabar el archivo ")},
+        {TLangDispatcher::English, QStringLiteral("Save PDF"), QStringLiteral("The file ")},
+        {TLangDispatcher::Portuguese, QStringLiteral("Salvar PDF"),
+         QStringLiteral("Não foi possível gravar o arquivo ")},
+    };
+    TLangDispatcher dispatcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.SetActiveLanguage(c.language);
+        QString save;
+        person.OnDialog([&save](QDialog& dialog) {
+            save = dialog.findChild<QAction*>(QStringLiteral("actionSavePdf"))->text();
+            return int(QDialog::Rejected);
+        });
+        report.Preview();
+        EXPECT_EQ(save, c.save);
+        try {
+            report.ExportPdf(dir.File(QStringLiteral("falta/x.pdf")));
+            ADD_FAILURE() << "a PDF in a missing folder cannot be written";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.failure)) << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace

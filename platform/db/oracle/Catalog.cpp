@@ -29,6 +29,45 @@ QString ColumnText(sqlite3_stmt* stmt, int column)
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
 }
 
+// Declared types and NOT NULL of the columns of a table or view ("T" or "schema.T").
+void ReadDeclarations(sqlite3* db, const QString& engineName, CatalogData::TableShape& shape)
+{
+    shape.declared = QStringList(shape.names.size(), QString());
+    shape.notNull = QList<bool>(shape.names.size(), false);
+    const qsizetype dot = engineName.indexOf(u'.');
+    const QByteArray schema = dot < 0 ? QByteArray() : engineName.left(dot).toUtf8();
+    const QByteArray table = (dot < 0 ? engineName : engineName.mid(dot + 1)).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = schema.isEmpty()
+                          ? "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"
+                          : "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_bind_text(stmt, 1, table.constData(), int(table.size()), SQLITE_STATIC);
+    if (!schema.isEmpty())
+        sqlite3_bind_text(stmt, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
+    int keyColumns = 0;
+    qsizetype integerKey = -1;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const qsizetype c = shape.names.indexOf(ColumnText(stmt, 0).toUpper());
+        if (sqlite3_column_int(stmt, 3) > 0)
+            ++keyColumns;
+        if (c < 0)
+            continue;
+        shape.declared[c] = ColumnText(stmt, 1);
+        shape.notNull[c] = sqlite3_column_int(stmt, 2) != 0;
+        if (sqlite3_column_int(stmt, 3) > 0 &&
+            shape.declared[c].compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            integerKey = c;
+    }
+    sqlite3_finalize(stmt);
+    // A lone INTEGER PRIMARY KEY is the row id, never null.
+    if (keyColumns == 1 && integerKey >= 0)
+        shape.notNull[integerKey] = true;
+}
+
 } // namespace
 
 bool TableExists(sqlite3* db, const char* name)
@@ -167,6 +206,8 @@ CatalogData::TableShape CatalogData::Table(const QString& engineName) const
         }
     }
     sqlite3_finalize(stmt);
+    if (shape.exists)
+        ReadDeclarations(m_db, engineName, shape);
     if (shape.exists) {
         std::lock_guard lock(m_mutex);
         m_tables.insert(engineName.toUpper(), shape);

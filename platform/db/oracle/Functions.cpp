@@ -4,11 +4,38 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
 namespace oracle::functions {
+
+namespace {
+
+// Oracle's UPPER and LOWER map each character to one character (the simple case mapping):
+// 'ß' stays 'ß'.
+template <typename Map> QString MapCaseText(const QString& text, Map map)
+{
+    QList<uint> chars = text.toUcs4();
+    for (uint& c : chars)
+        c = map(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+}
+
+} // namespace
+
+QString UpperText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toUpper(c); });
+}
+
+QString LowerText(const QString& text)
+{
+    return MapCaseText(text, [](uint c) { return QChar::toLower(c); });
+}
 
 namespace {
 
@@ -48,11 +75,46 @@ QString Text(sqlite3_value* v)
 
 std::optional<double> ParseNumber(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
+    return NumberFromText(text);
+}
+
+// Rounds half away from zero at `scale` decimal places (negative: left of the point), working
+// on the shortest decimal text of the value so that 1.00005 rounds as written.
+double RoundToScale(double value, int scale)
+{
+    if (!std::isfinite(value) || scale > 300 || scale < -300)
+        return value;
+    const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(u'.');
+    QString digits = point < 0 ? text : text.left(point) + text.mid(point + 1);
+    qsizetype intDigits = point < 0 ? text.size() : point;
+    // Keep `intDigits + scale` digits and look at the next one.
+    qsizetype keep = intDigits + scale;
+    if (keep < 0)
+        return 0.0;
+    if (keep >= digits.size())
+        return value;
+    const bool up = digits[keep] >= u'5';
+    digits.truncate(keep);
+    if (up) {
+        qsizetype k = keep - 1;
+        while (k >= 0 && digits[k] == u'9')
+            digits[k--] = u'0';
+        if (k >= 0) {
+            digits[k] = QChar(digits[k].unicode() + 1);
+        } else {
+            digits.prepend(u'1');
+            ++intDigits;
+        }
+    }
+    QString out;
+    if (intDigits > digits.size())
+        out = digits + QString(intDigits - digits.size(), u'0');
+    else
+        out = (intDigits == 0 ? QStringLiteral("0") : digits.left(intDigits)) + u'.' +
+              digits.mid(intDigits);
+    const double magnitude = out.toDouble();
+    return value < 0 ? -magnitude : magnitude;
 }
 
 void ResultText(sqlite3_context* ctx, const QString& text)
@@ -85,6 +147,8 @@ void ResultDate(sqlite3_context* ctx, const QDateTime& dt)
 }
 
 const char* const kInvalidNumber = "ORA-01722: invalid number";
+const char* const kYearOutOfRange =
+    "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
 
 // Number of an argument; false (with the error set) when it is not one.
 bool Number(sqlite3_context* ctx, sqlite3_value* v, double& out)
@@ -150,30 +214,61 @@ bool SameValue(sqlite3_value* a, sqlite3_value* b)
 }
 
 // --- text functions --------------------------------------------------------------------------
+// Oracle counts characters, not UTF-16 units: the functions below work on code points.
+
+using Chars = QList<uint>;
+
+Chars CharsOf(sqlite3_value* v)
+{
+    return Text(v).toUcs4();
+}
+
+QString TextOf(const Chars& chars, qsizetype from = 0, qsizetype count = -1)
+{
+    if (from >= chars.size())
+        return {};
+    if (count < 0 || from + count > chars.size())
+        count = chars.size() - from;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + from), count);
+}
+
+// The longest text of SQL (VARCHAR2), in characters; longer results are cut as Oracle does.
+constexpr qsizetype kMaxText = 4000;
+
+// A whole number of an argument (truncated), clamped to what a length or position can be;
+// false (with the error set) when it is not a number.
+bool WholeNumber(sqlite3_context* ctx, sqlite3_value* v, qint64& out)
+{
+    double d = 0;
+    if (!Number(ctx, v, d))
+        return false;
+    constexpr double limit = 1e15;
+    out = std::isnan(d) ? 0 : static_cast<qint64>(std::trunc(std::clamp(d, -limit, limit)));
+    return true;
+}
 
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toUpper());
+    ResultText(ctx, UpperText(Text(argv[0])));
 }
 void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    ResultText(ctx, Text(argv[0]).toLower());
+    ResultText(ctx, LowerText(Text(argv[0])));
 }
 
 void InitCap(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    QString s = Text(argv[0]).toLower();
+    Chars chars = CharsOf(argv[0]);
     bool start = true;
-    for (QChar& c : s) {
-        if (c.isLetterOrNumber()) {
-            if (start)
-                c = c.toUpper();
+    for (uint& c : chars) {
+        if (QChar::isLetterOrNumber(c)) {
+            c = start ? QChar::toUpper(c) : QChar::toLower(c);
             start = false;
         } else {
             start = true;
         }
     }
-    ResultText(ctx, s);
+    ResultText(ctx, TextOf(chars));
 }
 
 void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
@@ -182,25 +277,29 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
         sqlite3_result_null(ctx);
         return;
     }
-    double width = 0;
-    if (!Number(ctx, argv[1], width))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[1], n))
         return;
-    const qsizetype n = static_cast<qsizetype>(std::trunc(width));
+    n = std::min<qint64>(n, kMaxText);
     if (n <= 0) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.size() >= n) {
-        ResultText(ctx, s.left(n));
+        ResultText(ctx, TextOf(s, 0, n));
         return;
     }
-    const QString pad = argc > 2 ? Text(argv[2]) : QStringLiteral(" ");
-    QString fill;
+    const Chars pad = argc > 2 ? CharsOf(argv[2]) : Chars{uint(' ')};
+    if (pad.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Chars fill;
+    fill.reserve(n - s.size());
     while (fill.size() < n - s.size())
-        fill += pad;
-    fill.truncate(n - s.size());
-    ResultText(ctx, left ? fill + s : s + fill);
+        fill.append(pad[fill.size() % pad.size()]);
+    ResultText(ctx, left ? TextOf(fill + s) : TextOf(s + fill));
 }
 
 void LPad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -218,30 +317,37 @@ void Substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 0, l = 0;
-    if (!Number(ctx, argv[1], p) || (argc > 2 && !Number(ctx, argv[2], l)))
+    qint64 start = 0, len = 0;
+    if (!WholeNumber(ctx, argv[1], start) || (argc > 2 && !WholeNumber(ctx, argv[2], len)))
         return;
-    const QString s = Text(argv[0]);
-    const qsizetype size = s.size();
-    qsizetype start = static_cast<qsizetype>(std::trunc(p));
+    const Chars s = CharsOf(argv[0]);
+    const qint64 size = s.size();
     if (start == 0)
         start = 1;
     if (start < 0)
         start = size + start + 1;
-    if (start < 1 || start > size) {
+    if (start < 1 || start > size || (argc > 2 && len < 1)) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (argc > 2) {
-        const qsizetype len = static_cast<qsizetype>(std::trunc(l));
-        if (len < 1) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        ResultText(ctx, s.mid(start - 1, len));
-    } else {
-        ResultText(ctx, s.mid(start - 1));
+    ResultText(ctx, TextOf(s, start - 1, argc > 2 ? std::min(len, size) : -1));
+}
+
+// Position (from 0) of `sub` in `s` at or after `from`, or before-or-at it going back; -1 when
+// absent.
+qsizetype FindChars(const Chars& s, const Chars& sub, qsizetype from, bool backward)
+{
+    const qsizetype last = s.size() - sub.size();
+    if (backward) {
+        for (qsizetype k = std::min(from, last); k >= 0; --k)
+            if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+                return k;
+        return -1;
     }
+    for (qsizetype k = std::max<qsizetype>(from, 0); k <= last; ++k)
+        if (std::equal(sub.begin(), sub.end(), s.begin() + k))
+            return k;
+    return -1;
 }
 
 void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -250,36 +356,35 @@ void Instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    double p = 1, o = 1;
-    if ((argc > 2 && !Number(ctx, argv[2], p)) || (argc > 3 && !Number(ctx, argv[3], o)))
+    qint64 pos = 1, occurrence = 1;
+    if ((argc > 2 && !WholeNumber(ctx, argv[2], pos)) ||
+        (argc > 3 && !WholeNumber(ctx, argv[3], occurrence)))
         return;
-    const QString s = Text(argv[0]);
-    const QString sub = Text(argv[1]);
-    const qsizetype pos = static_cast<qsizetype>(std::trunc(p));
-    const qsizetype occurrence = static_cast<qsizetype>(std::trunc(o));
     if (occurrence < 1) {
         ResultError(ctx,
                     QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
         return;
     }
-    if (pos == 0) {
+    const Chars s = CharsOf(argv[0]);
+    const Chars sub = CharsOf(argv[1]);
+    if (sub.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (pos == 0 || std::llabs(pos) > s.size()) {
         sqlite3_result_int(ctx, 0);
         return;
     }
+    const bool backward = pos < 0;
+    qsizetype from = backward ? s.size() + pos : pos - 1;
     qsizetype found = -1;
-    qsizetype count = 0;
-    if (pos > 0) {
-        qsizetype from = pos - 1;
-        while ((found = s.indexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found + 1;
-    } else {
-        qsizetype from = s.size() + pos;
-        while (from >= 0 && (found = s.lastIndexOf(sub, from)) >= 0 && ++count < occurrence)
-            from = found - 1;
-        if (from < 0 && count < occurrence)
-            found = -1;
+    for (qint64 count = 0; count < occurrence; ++count) {
+        found = FindChars(s, sub, from, backward);
+        if (found < 0)
+            break;
+        from = backward ? found - 1 : found + 1;
     }
-    sqlite3_result_int64(ctx, found < 0 || count < occurrence ? 0 : found + 1);
+    sqlite3_result_int64(ctx, found + 1);
 }
 
 void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -291,7 +396,7 @@ void Length(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
         sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
     else
-        sqlite3_result_int64(ctx, Text(argv[0]).size());
+        sqlite3_result_int64(ctx, CharsOf(argv[0]).size());
 }
 
 void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -301,8 +406,8 @@ void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]);
-    if (!IsNull(argv[1]))
-        s.replace(Text(argv[1]), argc > 2 ? Text(argv[2]) : QString());
+    if (const QString search = Text(argv[1]); !search.isEmpty())
+        s.replace(search, argc > 2 ? Text(argv[2]) : QString());
     ResultText(ctx, s);
 }
 
@@ -312,8 +417,8 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = Text(argv[0]);
-    const QString set = argc > 1 ? Text(argv[1]) : QStringLiteral(" ");
+    const Chars s = CharsOf(argv[0]);
+    const Chars set = argc > 1 ? CharsOf(argv[1]) : Chars{uint(' ')};
     qsizetype b = 0, e = s.size();
     if (left)
         while (b < e && set.contains(s[b]))
@@ -321,7 +426,7 @@ void TrimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, 
     if (right)
         while (e > b && set.contains(s[e - 1]))
             --e;
-    ResultText(ctx, s.mid(b, e - b));
+    ResultText(ctx, TextOf(s, b, e - b));
 }
 
 void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -339,25 +444,29 @@ void RTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Chr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double n = 0;
     if (IsNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (!Number(ctx, argv[0], n))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
+    if (n < 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) {
+        ResultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(n));
+        return;
+    }
     const char32_t code = static_cast<char32_t>(n);
     ResultText(ctx, QString::fromUcs4(&code, 1));
 }
 
 void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QString s = Text(argv[0]);
+    const Chars s = CharsOf(argv[0]);
     if (s.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int64(ctx, s.toUcs4().front());
+    sqlite3_result_int64(ctx, s.front());
 }
 
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -402,6 +511,10 @@ void Decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void Extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
 {
+    if (argc < 1) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return;
+    }
     if (AnyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
@@ -490,12 +603,42 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
-        sqlite3_result_int64(ctx, b == 0 ? a : a % b);
+        // a % -1 is 0; computed, it traps for the smallest integer.
+        sqlite3_result_int64(ctx, b == 0 ? a : b == -1 ? 0 : a % b);
         return;
     }
     double a = 0, b = 0;
     if (Number(ctx, argv[0], a) && Number(ctx, argv[1], b))
         ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
+}
+
+// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS), read from Oracle's view
+// NLS_SESSION_PARAMETERS when the connection has one; '.' and ',' otherwise.
+struct NumericCharacters
+{
+    QChar decimal = u'.';
+    QChar group = u',';
+};
+
+NumericCharacters SessionNumericCharacters(sqlite3_context* ctx)
+{
+    NumericCharacters nls;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT VALUE FROM NLS_SESSION_PARAMETERS "
+                           "WHERE PARAMETER = 'NLS_NUMERIC_CHARACTERS'",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString value =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                              sqlite3_column_bytes(stmt, 0));
+        if (value.size() == 2 && value[0] != value[1]) {
+            nls.decimal = value[0];
+            nls.group = value[1];
+        }
+    }
+    sqlite3_finalize(stmt);
+    return nls;
 }
 
 void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -509,8 +652,28 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QString s = Text(argv[0]).trimmed();
-    if (argc > 1)
-        s.remove(u',').remove(u'$');
+    // Without a mask, or with D / G in it, the session's characters; '.' and ',' of a mask
+    // stand for themselves.
+    const QString mask = argc > 1 ? Text(argv[1]).toUpper() : QString();
+    NumericCharacters chars;
+    if (argc == 1 || mask.contains(u'D') || mask.contains(u'G'))
+        chars = SessionNumericCharacters(ctx);
+    if (argc > 1) {
+        // Group characters stand only in the integer part.
+        const qsizetype point = s.indexOf(chars.decimal);
+        if (point >= 0 && s.indexOf(chars.group, point) >= 0) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.remove(chars.group).remove(u'$');
+    }
+    if (chars.decimal != u'.') {
+        if (s.contains(u'.')) {
+            sqlite3_result_error(ctx, kInvalidNumber, -1);
+            return;
+        }
+        s.replace(chars.decimal, u'.');
+    }
     const auto d = ParseNumber(s);
     if (!d) {
         sqlite3_result_error(ctx, kInvalidNumber, -1);
@@ -519,13 +682,104 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultNumber(ctx, *d);
 }
 
+// The rewritten '/': the divisor, refused when zero.
+void Divisor(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double d = 0;
+    if (!Number(ctx, argv[0], d))
+        return;
+    if (d == 0) {
+        sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+        return;
+    }
+    if (IsNumeric(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        ResultNumber(ctx, d);
+}
+
+// A text operand of arithmetic or of a comparison with a number, converted as Oracle does.
+void ImplicitNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (IsNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (Number(ctx, argv[0], d))
+        ResultNumber(ctx, d);
+}
+
+// A value written into a NUMBER(precision, scale) column: ORA_NUMBER_COLUMN(value, precision,
+// scale, plsql). Rounded to the scale; more integer digits than the column holds fail with
+// ORA-01438; text that is no number fails with ORA-01722 (ORA-06502 in a PL/SQL call).
+void NumberColumn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_BLOB) {
+        sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB",
+                             -1);
+        return;
+    }
+    double d = 0;
+    if (IsNumeric(argv[0])) {
+        d = sqlite3_value_double(argv[0]);
+    } else if (const auto parsed = ParseNumber(Text(argv[0]))) {
+        d = *parsed;
+    } else {
+        sqlite3_result_error(ctx,
+                             sqlite3_value_int(argv[3])
+                                 ? "ORA-06502: PL/SQL: numeric or value error: character to "
+                                   "number conversion error"
+                                 : kInvalidNumber,
+                             -1);
+        return;
+    }
+    const int precision = sqlite3_value_int(argv[1]);
+    const int scale = sqlite3_value_int(argv[2]);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        if (type == SQLITE_INTEGER)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            ResultNumber(ctx, d);
+        return;
+    }
+    const double rounded = RoundToScale(d, scale);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= std::pow(10.0, precision - scale)) {
+        sqlite3_result_error(ctx,
+                             "ORA-01438: value larger than specified precision allowed for "
+                             "this column",
+                             -1);
+        return;
+    }
+    ResultNumber(ctx, rounded);
+}
+
 // --- dates ------------------------------------------------------------------------------------
 
 // The server's clock: the local clock moved by the offset the database keeps in
 // ORA_SERVER_CLOCK, when it keeps one (a server whose clock differs from this computer's).
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime local = QDateTime::currentDateTime();
+    QDateTime now = date::Calendar(local.date(), local.time());
     sqlite3_stmt* offset = nullptr;
     if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
                            "SELECT OFFSET_SECONDS FROM main.ORA_SERVER_CLOCK", -1, &offset,
@@ -533,8 +787,8 @@ void SysDate(sqlite3_context* ctx, int, sqlite3_value**)
         sqlite3_step(offset) == SQLITE_ROW)
         now = now.addSecs(sqlite3_column_int64(offset, 0));
     sqlite3_finalize(offset);
-    ResultDate(ctx, QDateTime(now.date(),
-                              QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    ResultDate(ctx, date::Calendar(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                     now.time().second())));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -582,7 +836,10 @@ void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double d = 0;
     if (!Number(ctx, argv[0], d))
         return;
-    const auto text = FormatNumber(d, mask);
+    NumericCharacters chars;
+    if (mask.contains(u'D', Qt::CaseInsensitive) || mask.contains(u'G', Qt::CaseInsensitive))
+        chars = SessionNumericCharacters(ctx);
+    const auto text = FormatNumber(d, mask, chars.decimal, chars.group);
     if (!text) {
         sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
         return;
@@ -627,13 +884,18 @@ void AddMonths(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     QDateTime dt;
-    double n = 0;
-    if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], n))
+    qint64 n = 0;
+    if (!DateArg(ctx, argv[0], dt) || !WholeNumber(ctx, argv[1], n))
         return;
-    QDate d = dt.date().addMonths(static_cast<int>(std::trunc(n)));
+    const qint64 months = dt.date().year() * qint64(12) + dt.date().month() - 1 + n;
+    if (months < 12 || months >= 10000 * qint64(12)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    QDate d = dt.date().addMonths(static_cast<int>(n));
     if (IsLastDay(dt.date()))
         d = QDate(d.year(), d.month(), d.daysInMonth());
-    ResultDate(ctx, QDateTime(d, dt.time()));
+    ResultDate(ctx, date::Calendar(d, dt.time()));
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -646,7 +908,17 @@ void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double days = 0;
     if (!DateArg(ctx, argv[0], dt) || !Number(ctx, argv[1], days))
         return;
-    ResultDate(ctx, dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0))));
+    // Beyond ten thousand years the year is out of Oracle's range anyway.
+    if (!(std::fabs(days) < 3.7e6)) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    const QDateTime result = dt.addSecs(static_cast<qint64>(std::llround(days * 86400.0)));
+    if (result.date().year() < 1 || result.date().year() > 9999) {
+        sqlite3_result_error(ctx, kYearOutOfRange, -1);
+        return;
+    }
+    ResultDate(ctx, result);
 }
 
 void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -671,7 +943,7 @@ void LastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!DateArg(ctx, argv[0], dt))
         return;
     const QDate d = dt.date();
-    ResultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
+    ResultDate(ctx, date::Calendar(QDate(d.year(), d.month(), d.daysInMonth()), dt.time()));
 }
 
 void MonthsBetween(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -719,10 +991,9 @@ void StandardHash(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void RaiseApplicationError(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    double code = 0;
-    if (!Number(ctx, argv[0], code))
+    qint64 n = 0;
+    if (!WholeNumber(ctx, argv[0], n))
         return;
-    const qint64 n = static_cast<qint64>(code);
     if (n > -20000 || n < -20999) {
         ResultError(ctx, QStringLiteral("ORA-21000: error number argument to "
                                         "raise_application_error of %1 is out of range")
@@ -742,6 +1013,20 @@ struct Definition
 };
 
 } // namespace
+
+std::optional<double> NumberFromText(const QString& text)
+{
+    // Sign, digits with an optional point, optional exponent: no 'inf', 'nan' or hex.
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
 
 QString NumberText(double value)
 {
@@ -767,7 +1052,7 @@ QString NumberText(double value)
     return s;
 }
 
-std::optional<QString> FormatNumber(double value, const QString& maskIn)
+std::optional<QString> FormatNumber(double value, const QString& maskIn, QChar decimal, QChar group)
 {
     QString mask = maskIn.toUpper();
     bool fm = false;
@@ -793,6 +1078,8 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     for (QChar c : mask)
         if (!QStringLiteral("90.,DG").contains(c))
             return std::nullopt;
+    if (!mask.contains(u'9') && !mask.contains(u'0'))
+        return std::nullopt;
     qsizetype point = mask.indexOf(u'.');
     if (point < 0)
         point = mask.indexOf(u'D');
@@ -821,10 +1108,10 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
             else
                 intPart.prepend(zeroFill ? u'0' : u' ');
         } else {
-            intPart.prepend(next >= 0 || zeroFill ? u',' : u' ');
+            intPart.prepend(next >= 0 || zeroFill ? (m == u'G' ? group : QChar(u',')) : u' ');
         }
     }
-    if (intDigits.isEmpty() && decimals == 0 && !intPart.contains(u'0'))
+    if (intDigits.isEmpty() && decimals == 0 && !intPart.isEmpty() && !intPart.contains(u'0'))
         intPart[intPart.size() - 1] = u'0';
     QString fracPart;
     for (qsizetype i = 0; i < fracMask.size(); ++i)
@@ -837,7 +1124,7 @@ std::optional<QString> FormatNumber(double value, const QString& maskIn)
     }
     QString out = intPart;
     if (point >= 0)
-        out += u'.' + fracPart;
+        out += (mask[point] == u'D' ? decimal : QChar(u'.')) + fracPart;
     if (fm)
         out = out.trimmed();
     const QString money = dollar ? QStringLiteral("$") : QString();
@@ -918,6 +1205,9 @@ void Register(sqlite3* db)
         {"SQRT", 1, Sqrt, true},
         {"POWER", 2, Power, true},
         {"MOD", 2, Mod, true},
+        {"ORA_DIVISOR", 1, Divisor, true},
+        {"ORA_NUM", 1, ImplicitNumber, true},
+        {"ORA_NUMBER_COLUMN", 4, NumberColumn, true},
         {"TO_NUMBER", 1, ToNumber, true},
         {"TO_NUMBER", 2, ToNumber, true},
         {"SYSDATE", 0, SysDate, false},

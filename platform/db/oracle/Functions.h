@@ -13,11 +13,18 @@ namespace oracle::functions {
 // ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
 void Register(sqlite3* db);
 
+// A number written as text ("12", " -1.5 ", "2E3", ".5"); nothing for anything else.
+std::optional<double> NumberFromText(const QString& text);
+// UPPER and LOWER of a text: every letter converted by Unicode's rules, as Oracle does.
+QString UpperText(const QString& text);
+QString LowerText(const QString& text);
+
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.
 QString NumberText(double value);
 // TO_CHAR of a number by an Oracle mask (9, 0, '.', ',', D, G, FM, S, MI, $); nothing when the
-// mask holds something else.
-std::optional<QString> FormatNumber(double value, const QString& mask);
+// mask holds something else. D and G write the session's decimal and group characters.
+std::optional<QString> FormatNumber(double value, const QString& mask, QChar decimal = u'.',
+                                    QChar group = u',');
 
 // Upper-case hex digest of `data` by an Oracle STANDARD_HASH method (SHA1, SHA256, SHA384,
 // SHA512, MD5); empty for an unknown method.

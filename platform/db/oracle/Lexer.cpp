@@ -231,6 +231,8 @@ Items Parse(const QString& text, bool verbatim)
         Item t = lx.Next();
         if (t.kind == Tok::Group) {
             if (t.text == QLatin1String("(")) {
+                if (int(open.size()) >= kMaxNesting)
+                    Fail(NestingError(), text);
                 open.push_back(t);
                 stack.emplace_back();
             } else {
@@ -252,6 +254,13 @@ Items Parse(const QString& text, bool verbatim)
     if (!open.empty())
         Fail(QStringLiteral("ORA-00907: missing right parenthesis"), text);
     return std::move(stack.front());
+}
+
+QString NestingError()
+{
+    return QStringLiteral("ORA-03001: unimplemented feature: expressions nested deeper than %1 "
+                          "levels")
+        .arg(kMaxNesting);
 }
 
 bool IsBlank(const QString& text)

@@ -45,6 +45,11 @@ struct Item
 
 using Items = std::vector<Item>;
 
+// Deepest nesting of parentheses (and of calls the rewriting makes) a statement may have; deeper
+// statements fail with NestingError() instead of exhausting the stack.
+constexpr int kMaxNesting = 100;
+QString NestingError();
+
 // Splits text into items: comments and blanks dropped, parentheses nested into groups.
 // Raises EDatabaseError (ORA-01756, ORA-00907 ...) on malformed text.
 Items Parse(const QString& text, bool verbatim = false);

@@ -96,6 +96,11 @@ bool IsSeparator(QChar c)
 
 } // namespace
 
+QDateTime Calendar(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QString ToEngineText(const QDateTime& value)
 {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -115,7 +120,7 @@ std::optional<QDateTime> ParseEngineText(const QString& text)
     const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec);
     if (!d.isValid() || !t.isValid())
         return std::nullopt;
-    return QDateTime(d, t);
+    return Calendar(d, t);
 }
 
 std::optional<QDateTime> ParseLiteral(const QString& text)
@@ -248,7 +253,7 @@ std::optional<QDateTime> ParseWithMask(const QString& value, const QString& mask
         else if (pm != 1 && hour == 12)
             hour = 0;
     }
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    return Calendar(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 std::optional<QDateTime> ParseDefault(const QString& value, QString* error)
@@ -336,16 +341,16 @@ std::optional<QDateTime> Truncate(const QDateTime& value, const QString& unit)
     const QTime t = value.time();
     if (u.isEmpty() || u == QLatin1String("DD") || u == QLatin1String("DDD") ||
         u == QLatin1String("J"))
-        return QDateTime(d, QTime(0, 0));
+        return Calendar(d);
     if (u == QLatin1String("MM") || u == QLatin1String("MON") || u == QLatin1String("MONTH"))
-        return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+        return Calendar(QDate(d.year(), d.month(), 1));
     if (u == QLatin1String("YYYY") || u == QLatin1String("YEAR") || u == QLatin1String("YY") ||
         u == QLatin1String("RRRR") || u == QLatin1String("RR") || u == QLatin1String("Y"))
-        return QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+        return Calendar(QDate(d.year(), 1, 1));
     if (u == QLatin1String("HH") || u == QLatin1String("HH24") || u == QLatin1String("HH12"))
-        return QDateTime(d, QTime(t.hour(), 0));
+        return Calendar(d, QTime(t.hour(), 0));
     if (u == QLatin1String("MI"))
-        return QDateTime(d, QTime(t.hour(), t.minute()));
+        return Calendar(d, QTime(t.hour(), t.minute()));
     return std::nullopt;
 }
 

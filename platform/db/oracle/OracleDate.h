@@ -8,6 +8,11 @@
 // masks for TO_DATE and TO_CHAR.
 namespace oracle::date {
 
+// A DATE value: a calendar date and time with no time zone (Qt::UTC stands for "no zone"), so
+// that no conversion through local time can skip or shift it (a midnight daylight saving skips).
+// Every date this profile makes is one.
+QDateTime Calendar(const QDate& date, const QTime& time = QTime(0, 0));
+
 QString ToEngineText(const QDateTime& value);
 // Engine text ('YYYY-MM-DD', 'YYYY-MM-DD HH:MM[:SS[.fff]]', 'T' allowed as separator).
 std::optional<QDateTime> ParseEngineText(const QString& text);

@@ -307,7 +307,7 @@ QVariant Profile::ToEngine(const QVariant& value)
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? QVariant(date::ToEngineText(QDateTime(d, QTime(0, 0)))) : QVariant();
+        return d.isValid() ? QVariant(date::ToEngineText(date::Calendar(d))) : QVariant();
     }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -331,7 +331,7 @@ QVariant Profile::FromEngine(const QVariant& value, ColumnType type)
                 return *dt;
         }
         if (id == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
+            return date::Calendar(value.toDate());
         return value;
     case ColumnType::Number:
         if (isText) {

@@ -1,5 +1,6 @@
 #include "Translator.h"
 
+#include "Functions.h"
 #include "OracleDate.h"
 #include "platform/core/Exception.h"
 
@@ -240,6 +241,46 @@ int TermEndForward(const Items& items, int k)
     }
 }
 
+// Replaces items [b, e) by FUNCTION(items); returns the change in the number of items.
+int WrapInCall(Items& items, int b, int e, const char* function)
+{
+    const int pos = items[b].pos;
+    const int end = items[e - 1].end;
+    Item call = MakeGroup(Items(items.begin() + b, items.begin() + e), pos, end);
+    items.erase(items.begin() + b, items.begin() + e);
+    items.insert(items.begin() + b, {MakeWord(QLatin1String(function), pos, end), std::move(call)});
+    return 2 - (e - b);
+}
+
+bool IsAdditive(const Item& it)
+{
+    return it.IsOp("+") || it.IsOp("-") || it.IsOp("||");
+}
+
+// Start of the operand (an additive chain) that ends with the item at j.
+int OperandStartBackward(const Items& items, int j)
+{
+    int s = TermStartBackward(items, j);
+    while (s - 2 >= 0 && IsAdditive(items[s - 1]) && EndsOperand(items[s - 2]))
+        s = TermStartBackward(items, s - 2);
+    return s;
+}
+
+// End (exclusive) of the operand (an additive chain) that starts at k.
+int OperandEndForward(const Items& items, int k)
+{
+    int e = TermEndForward(items, k);
+    while (e < int(items.size()) && IsAdditive(items[e]))
+        e = TermEndForward(items, e + 1);
+    return e;
+}
+
+bool IsComparison(const Item& it)
+{
+    return it.IsOp("=") || it.IsOp("<>") || it.IsOp("!=") || it.IsOp("^=") || it.IsOp("<") ||
+           it.IsOp(">") || it.IsOp("<=") || it.IsOp(">=");
+}
+
 // --- the outer join marker ---------------------------------------------------------------
 
 // Removes the (+) markers of a condition; returns the qualifiers of the marked columns.
@@ -344,13 +385,25 @@ const QSet<QString>& TextFunctions()
 
 const QSet<QString>& NumberFunctions()
 {
-    static const QSet<QString> s = {
-        QStringLiteral("COUNT"),        QStringLiteral("SUM"),   QStringLiteral("AVG"),
-        QStringLiteral("LENGTH"),       QStringLiteral("INSTR"), QStringLiteral("TO_NUMBER"),
-        QStringLiteral("MOD"),          QStringLiteral("ABS"),   QStringLiteral("SIGN"),
-        QStringLiteral("FLOOR"),        QStringLiteral("CEIL"),  QStringLiteral("POWER"),
-        QStringLiteral("SQRT"),         QStringLiteral("ASCII"), QStringLiteral("MONTHS_BETWEEN"),
-        QStringLiteral("ORA_DATE_DIFF")};
+    static const QSet<QString> s = {QStringLiteral("COUNT"),
+                                    QStringLiteral("SUM"),
+                                    QStringLiteral("AVG"),
+                                    QStringLiteral("LENGTH"),
+                                    QStringLiteral("INSTR"),
+                                    QStringLiteral("TO_NUMBER"),
+                                    QStringLiteral("MOD"),
+                                    QStringLiteral("ABS"),
+                                    QStringLiteral("SIGN"),
+                                    QStringLiteral("FLOOR"),
+                                    QStringLiteral("CEIL"),
+                                    QStringLiteral("POWER"),
+                                    QStringLiteral("SQRT"),
+                                    QStringLiteral("ASCII"),
+                                    QStringLiteral("MONTHS_BETWEEN"),
+                                    QStringLiteral("ORA_DATE_DIFF"),
+                                    QStringLiteral("ORA_NUM"),
+                                    QStringLiteral("ORA_DIVISOR"),
+                                    QStringLiteral("ORA_NUMBER_COLUMN")};
     return s;
 }
 
@@ -372,6 +425,7 @@ struct Translator::Source
     QString engineName;              // table
     std::shared_ptr<BlockInfo> info; // subquery
     bool isTable = false;
+    bool outerJoined = false; // its columns read null where no row matched
 };
 
 std::optional<ColumnType> TypeOfDeclared(const QString& declType)
@@ -469,8 +523,10 @@ Statement Translator::TranslateSql(Items items, bool query)
     CheckSupported(items);
     Statement st;
     const std::shared_ptr<BlockInfo> info = ProcessLevel(items, true);
-    if (!query)
+    if (!query) {
         FixDml(items);
+        EnforceNumberColumns(items, false);
+    }
     if (HasMarker(items))
         Unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
                                    "comma join"));
@@ -544,7 +600,8 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         }
     }
     MapNames(items);
-    // Oracle divides exactly (7 / 2 is 3.5); the engine would divide integers as integers.
+    // Oracle divides exactly (7 / 2 is 3.5) and refuses a zero divisor; the engine would divide
+    // integers as integers and give null for zero.
     for (int i = 1; i < int(items.size()); ++i) {
         if (items[i].IsOp("/") && !items[i].verbatim && EndsOperand(items[i - 1])) {
             const int pos = items[i].pos;
@@ -552,20 +609,32 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
                          {MakeTok(Tok::Op, QStringLiteral("*"), pos, pos),
                           MakeTok(Tok::Number, QStringLiteral("1.0"), pos, pos)});
             i += 2;
+            const int b = i + 1;
+            int e = b;
+            while (e < int(items.size()) && (items[e].IsOp("+") || items[e].IsOp("-")))
+                ++e;
+            e = PrimaryEndForward(items, e);
+            if (e > b)
+                WrapInCall(items, b, e, "ORA_DIVISOR");
         }
     }
     std::shared_ptr<BlockInfo> firstInfo;
+    std::vector<Source> orderSources; // of the one block an ORDER BY belongs to
     const auto blocks = FindBlocks(items);
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
         int end = b->second;
-        auto info = DescribeBlock(items, b->first, end);
         RewriteOuterJoin(items, b->first, end);
+        auto info = DescribeBlock(items, b->first, end);
         const int from = FindWord(items, b->first, end, "FROM");
-        const auto sources = from < 0 ? std::vector<Source>{}
-                                      : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+        auto sources = from < 0 ? std::vector<Source>{}
+                                : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+        CoerceOperands(items, b->first, end, sources);
         RewriteArithmetic(items, b->first, end, sources);
-        if (b == blocks.rend() - 1)
+        if (b == blocks.rend() - 1) {
             firstInfo = info;
+            if (blocks.size() == 1)
+                orderSources = std::move(sources);
+        }
     }
     int head = blocks.empty() ? int(items.size()) : blocks.front().first;
     // UPDATE and DELETE see the columns of their table.
@@ -574,8 +643,9 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
         const int k = IsAt(items, 1, "FROM") ? 2 : 1;
         target = Sources(items, k, std::min(k + 3, head));
     }
+    CoerceOperands(items, 0, head, target);
     RewriteArithmetic(items, 0, head, target);
-    OrderNullsAsOracle(items);
+    OrderNullsAsOracle(items, orderSources, blocks.size() == 1 ? firstInfo.get() : nullptr);
     if (!topLevel && !IsQuery(items))
         return nullptr;
     return firstInfo;
@@ -769,6 +839,7 @@ void Translator::MapNames(Items& items)
 std::vector<Translator::Source> Translator::Sources(const Items& items, int from, int end)
 {
     std::vector<Source> sources;
+    bool nextOuter = false;
     int k = from;
     while (k < end) {
         Source src;
@@ -805,12 +876,70 @@ std::vector<Translator::Source> Translator::Sources(const Items& items, int from
                 items[k].kind == Tok::QuotedIdent ? PartName(items[k]) : items[k].text.toUpper();
             ++k;
         }
+        src.outerJoined = nextOuter;
         sources.push_back(std::move(src));
         while (k < end && items[k].kind != Tok::Comma && !items[k].IsWord("JOIN"))
             ++k;
+        // LEFT [OUTER] JOIN makes the next source optional, RIGHT and FULL the ones before too.
+        nextOuter = false;
+        if (k < end && items[k].IsWord("JOIN")) {
+            const int kind = k >= 1 && items[k - 1].IsWord("OUTER") ? k - 2 : k - 1;
+            if (IsAt(items, kind, "LEFT") || IsAt(items, kind, "FULL"))
+                nextOuter = true;
+            if (IsAt(items, kind, "RIGHT") || IsAt(items, kind, "FULL"))
+                for (Source& before : sources)
+                    before.outerJoined = true;
+        }
         ++k;
     }
     return sources;
+}
+
+bool Translator::ColumnNeverNull(const QString& qualifier, const QString& column,
+                                 const std::vector<Source>& sources) const
+{
+    for (const Source& src : sources) {
+        if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive) != 0)
+            continue;
+        if (src.isTable) {
+            const auto shape = m_cat.Table(src.engineName);
+            const qsizetype idx = shape.names.indexOf(column.toUpper());
+            if (idx >= 0)
+                return !src.outerJoined && idx < shape.notNull.size() && shape.notNull[idx];
+        } else if (src.info) {
+            for (int c = 0; c < src.info->names.size(); ++c)
+                if (src.info->names[c].compare(column, Qt::CaseInsensitive) == 0)
+                    return !src.outerJoined && c < src.info->notNull.size() && src.info->notNull[c];
+        }
+        if (!qualifier.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+// Whether an expression cannot be null: a column declared NOT NULL of a table that is not
+// outer-joined, a literal, NVL(x, y) with y such.
+bool Translator::NeverNull(const Items& expr, const std::vector<Source>& sources) const
+{
+    const int n = int(expr.size());
+    if (n == 1) {
+        const Item& a = expr[0];
+        if (a.kind == Tok::Number || (a.kind == Tok::String && !a.text.isEmpty()))
+            return true;
+        if ((a.kind == Tok::Ident && !a.verbatim && !IsReserved(a)) || a.kind == Tok::QuotedIdent)
+            return ColumnNeverNull({}, PartName(a), sources);
+        return false;
+    }
+    if (n == 3 && IsNamePart(expr[0]) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
+        return ColumnNeverNull(PartName(expr[0]).section(u'.', -1), PartName(expr[2]), sources);
+    if (n == 2 && (expr[0].IsWord("NVL") || expr[0].IsWord("COALESCE")) &&
+        expr[1].kind == Tok::Group) {
+        const std::vector<Items> args =
+            SplitBy(expr[1].sub, 0, int(expr[1].sub.size()), Tok::Comma);
+        return std::any_of(args.begin(), args.end(),
+                           [&](const Items& arg) { return NeverNull(arg, sources); });
+    }
+    return false;
 }
 
 std::optional<ColumnType> Translator::ColumnTypeOf(const QString& qualifier, const QString& column,
@@ -865,7 +994,7 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
     // Column reference Q.C (an engine table name may stand for Q).
     if (n == 3 && IsNamePart(a) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
         return ColumnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
-    if (a.IsWord("CASE")) {
+    if (a.IsWord("CASE") && PrimaryEndForward(expr, 0) == n) {
         for (int k = 1; k < n; ++k) {
             if (!expr[k].IsWord("THEN"))
                 continue;
@@ -936,9 +1065,16 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
     return std::nullopt;
 }
 
+// Result columns of one select item (several for '*').
+struct Translator::SelectColumns
+{
+    QStringList names;
+    QList<std::optional<ColumnType>> types;
+    QList<bool> notNull;
+};
+
 std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, int& end)
 {
-    auto info = std::make_shared<BlockInfo>();
     int k = begin + 1;
     while (k < end && (items[k].IsWord("DISTINCT") || items[k].IsWord("ALL")))
         ++k;
@@ -946,107 +1082,116 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
     if (from < 0)
         from = end;
     const std::vector<Source> sources = Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+    const std::vector<Items> selectItems = SplitBy(items, k, from, Tok::Comma);
 
-    // Select items, from the last so that inserted aliases keep the positions in front valid.
-    std::vector<std::pair<int, int>> ranges;
-    int start = k;
-    for (int i = k; i <= from; ++i) {
-        if (i == from || items[i].kind == Tok::Comma) {
-            ranges.emplace_back(start, i);
-            start = i + 1;
-        }
-    }
-    std::vector<std::pair<QStringList, QList<std::optional<ColumnType>>>> columns(ranges.size());
+    // From the last item, so that the rewriting of one keeps the positions in front valid.
+    std::vector<SelectColumns> columns(selectItems.size());
     bool complete = true;
-    for (int r = int(ranges.size()) - 1; r >= 0; --r) {
-        const auto [b, e] = ranges[r];
-        if (b >= e)
-            continue;
-        auto& [names, types] = columns[r];
-        const Items expr(items.begin() + b, items.begin() + e);
-        // '*' and 'Q.*'
-        const bool star =
-            expr.back().IsOp("*") &&
-            (expr.size() == 1 || (expr.size() >= 3 && expr[expr.size() - 2].kind == Tok::Dot));
-        if (star) {
-            const QString qualifier =
-                expr.size() == 1 ? QString() : PartName(expr[expr.size() - 3]).section(u'.', -1);
-            bool any = false;
-            for (const Source& src : sources) {
-                if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive))
-                    continue;
-                any = true;
-                if (src.isTable) {
-                    const auto shape = m_cat.Table(src.engineName);
-                    if (!shape.exists)
-                        complete = false;
-                    names << shape.names;
-                    types << shape.types;
-                } else if (src.info && src.info->complete) {
-                    names << src.info->names;
-                    types << src.info->types;
-                } else {
-                    complete = false;
-                }
-            }
-            if (!any)
-                complete = false;
-            continue;
-        }
-        // Alias: [AS] name at the end.
-        int exprEnd = e;
-        QString alias;
-        const Item& last = items[e - 1];
-        if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
-            (last.kind == Tok::QuotedIdent ||
-             (last.kind == Tok::Ident && !IsReserved(last) && !last.verbatim))) {
-            alias = PartName(last);
-            exprEnd = e - 1;
-            if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
-                --exprEnd;
-        }
-        const Items body(items.begin() + b, items.begin() + exprEnd);
-        const bool plainColumn = (body.size() == 1 && (body[0].kind == Tok::Ident ||
-                                                       body[0].kind == Tok::QuotedIdent)) ||
-                                 (body.size() == 3 && IsNamePart(body[0]) &&
-                                  body[1].kind == Tok::Dot && IsNamePart(body[2]));
-        QString name = alias;
-        if (name.isEmpty()) {
-            if (plainColumn) {
-                name = PartName(body.back());
-            } else {
-                name = OracleName(body);
-                QString quoted = name;
-                quoted.replace(u'"', QLatin1String("\"\""));
-                items.insert(items.begin() + e, MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"',
-                                                        items[e - 1].end, items[e - 1].end));
-                ++end;
-            }
-        }
-        const auto type = InferType(body, sources);
-        names << name;
-        types << type;
-        if (type == ColumnType::Number && !plainColumn) {
-            // A computed number gets the numeric affinity of a NUMBER column, so that an outer
-            // filter comparing it with '5' compares numbers as Oracle does.
-            Items inner = body;
-            int innerEnd = int(inner.size());
-            RewriteArithmetic(inner, 0, innerEnd, sources);
-            inner.push_back(MakeWord(QStringLiteral("AS")));
-            inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
-            Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
-            items.erase(items.begin() + b, items.begin() + exprEnd);
-            items.insert(items.begin() + b,
-                         {MakeWord(QStringLiteral("CAST"), cast.pos, cast.end), cast});
-            end += 2 - int(body.size());
-        }
+    int e = from;
+    for (int r = int(selectItems.size()) - 1; r >= 0; --r) {
+        const int b = e - int(selectItems[r].size());
+        if (b < e && !DescribeStar(selectItems[r], sources, columns[r], complete))
+            DescribeSelectItem(items, b, e, end, sources, columns[r]);
+        e = b - 1; // the comma in front
     }
-    for (auto& [names, types] : columns) {
-        info->names << names;
-        info->types << types;
+    auto info = std::make_shared<BlockInfo>();
+    for (const SelectColumns& c : columns) {
+        info->names << c.names;
+        info->types << c.types;
+        info->notNull << c.notNull;
     }
     info->complete = complete;
     return info;
+}
+
+// '*' and 'Q.*': the columns of the sources; false for any other item.
+bool Translator::DescribeStar(const Items& expr, const std::vector<Source>& sources,
+                              SelectColumns& out, bool& complete)
+{
+    const qsizetype n = expr.size();
+    if (!expr.back().IsOp("*") || !(n == 1 || (n >= 3 && expr[n - 2].kind == Tok::Dot)))
+        return false;
+    const QString qualifier = n == 1 ? QString() : PartName(expr[n - 3]).section(u'.', -1);
+    bool any = false;
+    for (const Source& src : sources) {
+        if (!qualifier.isEmpty() && src.alias.compare(qualifier, Qt::CaseInsensitive))
+            continue;
+        any = true;
+        if (src.isTable) {
+            const auto shape = m_cat.Table(src.engineName);
+            if (!shape.exists)
+                complete = false;
+            out.names << shape.names;
+            out.types << shape.types;
+            for (qsizetype c = 0; c < shape.names.size(); ++c)
+                out.notNull << (!src.outerJoined && c < shape.notNull.size() && shape.notNull[c]);
+        } else if (src.info && src.info->complete) {
+            out.names << src.info->names;
+            out.types << src.info->types;
+            for (qsizetype c = 0; c < src.info->names.size(); ++c)
+                out.notNull << (!src.outerJoined && c < src.info->notNull.size() &&
+                                src.info->notNull[c]);
+        } else {
+            complete = false;
+        }
+    }
+    if (!any)
+        complete = false;
+    return true;
+}
+
+// One select item [b, e): its name (an alias, the column, or the expression's compact text, which
+// is then added as a quoted alias), type and nullability; a computed number is cast to NUMERIC.
+void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
+                                    const std::vector<Source>& sources, SelectColumns& out)
+{
+    int exprEnd = e;
+    QString alias;
+    const Item& last = items[e - 1];
+    if (e - b > 1 && items[e - 2].kind != Tok::Dot &&
+        (last.kind == Tok::QuotedIdent ||
+         (last.kind == Tok::Ident && !IsReserved(last) && !last.verbatim))) {
+        alias = PartName(last);
+        exprEnd = e - 1;
+        if (exprEnd - 1 > b && items[exprEnd - 1].IsWord("AS"))
+            --exprEnd;
+    }
+    const Items body(items.begin() + b, items.begin() + exprEnd);
+    const bool plainColumn =
+        (body.size() == 1 && (body[0].kind == Tok::Ident || body[0].kind == Tok::QuotedIdent)) ||
+        (body.size() == 3 && IsNamePart(body[0]) && body[1].kind == Tok::Dot &&
+         IsNamePart(body[2]));
+    QString name = alias;
+    if (name.isEmpty()) {
+        if (plainColumn) {
+            name = PartName(body.back());
+        } else {
+            name = OracleName(body);
+            QString quoted = name;
+            quoted.replace(u'"', QLatin1String("\"\""));
+            const int at = items[e - 1].end;
+            items.insert(items.begin() + e,
+                         MakeTok(Tok::QuotedIdent, u'"' + quoted + u'"', at, at));
+            ++end;
+        }
+    }
+    const auto type = InferType(body, sources);
+    out.names << name;
+    out.types << type;
+    out.notNull << NeverNull(body, sources);
+    if (type != ColumnType::Number || plainColumn)
+        return;
+    // A computed number gets the numeric affinity of a NUMBER column, so that an outer filter
+    // comparing it with '5' compares numbers as Oracle does.
+    Items inner = body;
+    int innerEnd = int(inner.size());
+    RewriteArithmetic(inner, 0, innerEnd, sources);
+    inner.push_back(MakeWord(QStringLiteral("AS")));
+    inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
+    Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
+    items.erase(items.begin() + b, items.begin() + exprEnd);
+    items.insert(items.begin() + b, {MakeWord(QStringLiteral("CAST"), cast.pos, cast.end), cast});
+    end += 2 - int(body.size());
 }
 
 QString Translator::OracleName(const Items& expr) const
@@ -1292,8 +1437,11 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         const std::vector<Term> terms = AdditiveTerms(items, i, s, k);
         // A chain that stops before this operator (an alias before it, say) is malformed; going
         // on would rewrite the same chain forever.
-        if (terms.empty() || k <= i)
+        if (terms.empty() || k <= i || s < begin || k > end)
             Fail(QStringLiteral("ORA-00936: missing expression"));
+        // Each date term nests one call deeper.
+        if (int(terms.size()) > kMaxNesting)
+            Fail(NestingError());
         std::vector<std::optional<ColumnType>> types;
         bool rewrite = false;
         for (const Term& t : terms) {
@@ -1329,6 +1477,10 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
                 op == QLatin1String("-")) {
                 acc = Call("ORA_DATE_DIFF", {&acc, &term});
                 accType = ColumnType::Number;
+            } else if (accType == ColumnType::DateTime && termType == ColumnType::DateTime) {
+                Fail(QStringLiteral("ORA-00975: date + date not allowed"));
+            } else if (termType == ColumnType::DateTime && op == QLatin1String("-")) {
+                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
             } else if (accType == ColumnType::DateTime) {
                 if (op == QLatin1String("-"))
                     term = Items{MakeTok(Tok::Op, QStringLiteral("-")), MakeGroup(std::move(term))};
@@ -1352,7 +1504,268 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         items.erase(items.begin() + s, items.begin() + k);
         items.insert(items.begin() + s, acc.begin(), acc.end());
         end += int(acc.size()) - (k - s);
-        i = s;
+        i = s + int(acc.size()) - 1;
+    }
+}
+
+// --- implicit conversion to NUMBER ----------------------------------------------------------
+
+// Items [b, e) are an operand that Oracle converts to a number: a text literal is converted now
+// (ORA-01722 when it is none), a parameter or a text expression when the statement runs.
+// Returns the change in the number of items.
+int Translator::CoerceToNumber(Items& items, int b, int e)
+{
+    if (e - b == 1 && items[b].kind == Tok::String && !items[b].verbatim) {
+        Item& literal = items[b];
+        if (literal.text.isEmpty())
+            return 0; // null
+        const auto number = functions::NumberFromText(literal.text);
+        if (!number)
+            Fail(QStringLiteral("ORA-01722: invalid number"));
+        literal.kind = Tok::Number;
+        literal.text = functions::NumberText(*number);
+        if (literal.text.startsWith(u'.') || literal.text.startsWith(QLatin1String("-.")))
+            literal.text.insert(literal.text.indexOf(u'.'), u'0');
+        return 0;
+    }
+    if (e - b == 1 && items[b].kind == Tok::Param && !items[b].verbatim)
+        return WrapInCall(items, b, e, "ORA_NUM");
+    return 0;
+}
+
+void Translator::CoerceOperands(Items& items, int begin, int& end,
+                                const std::vector<Source>& sources)
+{
+    auto typeOf = [&](int b, int e) {
+        return b < e ? InferType(Items(items.begin() + b, items.begin() + e), sources)
+                     : std::optional<ColumnType>();
+    };
+    for (int i = begin; i < end; ++i) {
+        Item& it = items[i];
+        if (it.verbatim)
+            continue;
+        if (it.kind == Tok::Group) {
+            if (!IsQuery(it.sub)) {
+                int subEnd = int(it.sub.size());
+                CoerceOperands(it.sub, 0, subEnd, sources);
+            }
+            continue;
+        }
+        const bool binary = i > begin && EndsOperand(items[i - 1]);
+        if (IsComparison(it) && binary && i + 1 < end) {
+            const int ls = std::max(begin, OperandStartBackward(items, i - 1));
+            const int re = std::min(end, OperandEndForward(items, i + 1));
+            if (typeOf(ls, i) == ColumnType::Number) {
+                end += CoerceToNumber(items, i + 1, re);
+            } else if (typeOf(i + 1, re) == ColumnType::Number) {
+                const int delta = CoerceToNumber(items, ls, i);
+                end += delta;
+                i += delta;
+            }
+            continue;
+        }
+        if ((it.IsWord("IN") || it.IsWord("BETWEEN")) && i > begin) {
+            const int j = items[i - 1].IsWord("NOT") ? i - 2 : i - 1;
+            if (j < begin || !EndsOperand(items[j]) ||
+                typeOf(std::max(begin, OperandStartBackward(items, j)), j + 1) !=
+                    ColumnType::Number)
+                continue;
+            if (it.IsWord("IN")) {
+                if (i + 1 < end && items[i + 1].kind == Tok::Group && !IsQuery(items[i + 1].sub)) {
+                    Items& list = items[i + 1].sub;
+                    for (int k = 0; k < int(list.size()); ++k) {
+                        const int e = k + 1;
+                        if ((k == 0 || list[k - 1].kind == Tok::Comma) &&
+                            (e == int(list.size()) || list[e].kind == Tok::Comma))
+                            k += CoerceToNumber(list, k, e);
+                    }
+                }
+            } else {
+                const int low = std::min(end, OperandEndForward(items, i + 1));
+                if (low < end && items[low].IsWord("AND")) {
+                    const int high = std::min(end, OperandEndForward(items, low + 1));
+                    end += CoerceToNumber(items, low + 1, high);
+                }
+                end += CoerceToNumber(items, i + 1, low);
+            }
+            continue;
+        }
+        const bool arithmetic = it.IsOp("+") || it.IsOp("-") || it.IsOp("*") || it.IsOp("/");
+        if (!arithmetic || !binary || i + 1 >= end)
+            continue;
+        // The operands next to the operator: primaries, the right one with its signs.
+        const bool multiplicative = it.IsOp("*") || it.IsOp("/");
+        int rb = i + 1;
+        while (rb < end && (items[rb].IsOp("+") || items[rb].IsOp("-")))
+            ++rb;
+        const int re = std::min(end, PrimaryEndForward(items, rb));
+        if (re > rb) {
+            const auto type = typeOf(rb, re);
+            if (multiplicative && type == ColumnType::DateTime)
+                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got "
+                                    "DATE"));
+            end += type == ColumnType::Text && !(re - rb == 1 && items[rb].kind == Tok::String)
+                       ? WrapInCall(items, rb, re, "ORA_NUM")
+                       : CoerceToNumber(items, rb, re);
+        }
+        const int lb = std::max(begin, PrimaryStartBackward(items, i - 1));
+        const auto type = typeOf(lb, i);
+        if (multiplicative && type == ColumnType::DateTime)
+            Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+        const int delta =
+            type == ColumnType::Text && !(i - lb == 1 && items[lb].kind == Tok::String)
+                ? WrapInCall(items, lb, i, "ORA_NUM")
+                : CoerceToNumber(items, lb, i);
+        end += delta;
+        i += delta;
+    }
+}
+
+// --- NUMBER(p, s) columns -------------------------------------------------------------------
+
+namespace {
+
+struct NumberColumnSpec
+{
+    std::optional<int> precision; // none: any number
+    int scale = 0;
+};
+
+std::optional<NumberColumnSpec> NumberSpecOf(const QString& declared)
+{
+    if (TypeOfDeclared(declared) != ColumnType::Number)
+        return std::nullopt;
+    static const QRegularExpression sized(
+        QStringLiteral(
+            R"(^\s*(?:NUMBER|NUMERIC|DECIMAL|DEC)\s*\(\s*(\d+|\*)\s*(?:,\s*(-?\d+)\s*)?\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression integer(QStringLiteral(R"(^\s*(?:INTEGER|INT|SMALLINT)\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    NumberColumnSpec spec;
+    if (const auto m = sized.match(declared); m.hasMatch()) {
+        spec.precision = m.captured(1) == QLatin1String("*") ? 38 : m.captured(1).toInt();
+        spec.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    } else if (integer.match(declared).hasMatch()) {
+        spec.precision = 38;
+    }
+    return spec;
+}
+
+// Name of the table written by INSERT / UPDATE, starting at k; k moves past it and its alias.
+QString WrittenTable(const Items& items, int& k)
+{
+    QString name;
+    const int n = int(items.size());
+    while (k < n && IsNamePart(items[k])) {
+        name += items[k].kind == Tok::QuotedIdent ? PartName(items[k]) : items[k].text;
+        if (k + 2 < n && items[k + 1].kind == Tok::Dot) {
+            name += u'.';
+            k += 2;
+        } else {
+            ++k;
+            break;
+        }
+    }
+    if (k < n && items[k].IsWord("AS"))
+        ++k;
+    if (k < n && (items[k].kind == Tok::QuotedIdent ||
+                  (items[k].kind == Tok::Ident && !Reserved().contains(items[k].text.toUpper()))))
+        ++k;
+    return name;
+}
+
+Items NumberColumnCall(Items value, const NumberColumnSpec& spec, bool plsql)
+{
+    const int pos = value.front().pos;
+    const int end = value.back().end;
+    auto number = [&](int n) { return MakeTok(Tok::Number, QString::number(n), pos, end); };
+    auto comma = [&] { return MakeTok(Tok::Comma, QStringLiteral(","), pos, end); };
+    value.push_back(comma());
+    value.push_back(spec.precision ? number(*spec.precision)
+                                   : MakeWord(QStringLiteral("NULL"), pos, end));
+    value.push_back(comma());
+    value.push_back(number(spec.scale));
+    value.push_back(comma());
+    value.push_back(number(plsql ? 1 : 0));
+    return Items{MakeWord(QStringLiteral("ORA_NUMBER_COLUMN"), pos, end),
+                 MakeGroup(std::move(value), pos, end)};
+}
+
+} // namespace
+
+// Values written into NUMBER columns are converted, rounded to the column's scale and checked
+// against its precision, as Oracle stores them.
+void Translator::EnforceNumberColumns(Items& items, bool plsql)
+{
+    if (items.empty())
+        return;
+    const bool insert = items[0].IsWord("INSERT");
+    if (!insert && !items[0].IsWord("UPDATE"))
+        return;
+    int k = insert ? FindWord(items, 1, int(items.size()), "INTO") + 1 : 1;
+    if (k <= 0)
+        return;
+    const QString table = WrittenTable(items, k);
+    if (table.isEmpty())
+        return;
+    const auto shape = m_cat.Table(table);
+    if (!shape.exists)
+        return;
+    auto specOf = [&](const QString& column) -> std::optional<NumberColumnSpec> {
+        const qsizetype c = shape.names.indexOf(column.toUpper());
+        return c < 0 || c >= shape.declared.size() ? std::nullopt : NumberSpecOf(shape.declared[c]);
+    };
+    if (insert) {
+        QStringList columns;
+        if (k < int(items.size()) && items[k].kind == Tok::Group && !IsQuery(items[k].sub)) {
+            for (const Items& c : SplitArgs(items[k].sub))
+                columns << (c.empty() ? QString() : PartName(c.back()));
+            ++k;
+        } else {
+            columns = shape.names;
+        }
+        if (k + 1 >= int(items.size()) || !items[k].IsWord("VALUES") ||
+            items[k + 1].kind != Tok::Group)
+            return;
+        std::vector<Items> values = SplitArgs(items[k + 1].sub);
+        Items rebuilt;
+        for (int v = 0; v < int(values.size()); ++v) {
+            if (v > 0)
+                rebuilt.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
+            const auto spec = v < columns.size() ? specOf(columns[v]) : std::nullopt;
+            const Items value =
+                spec && !values[v].empty() ? NumberColumnCall(values[v], *spec, plsql) : values[v];
+            rebuilt.insert(rebuilt.end(), value.begin(), value.end());
+        }
+        items[k + 1].sub = std::move(rebuilt);
+        return;
+    }
+    const int set = FindWord(items, k, int(items.size()), "SET");
+    if (set < 0)
+        return;
+    int where = FindWord(items, set, int(items.size()), "WHERE");
+    if (where < 0)
+        where = int(items.size());
+    int start = set + 1;
+    for (int i = start; i <= where; ++i) {
+        if (i < where && items[i].kind != Tok::Comma)
+            continue;
+        // start .. i: [Q.]COLUMN = value
+        int eq = start;
+        while (eq < i && !items[eq].IsOp("="))
+            ++eq;
+        if (eq > start && eq + 1 < i && IsNamePart(items[eq - 1])) {
+            if (const auto spec = specOf(PartName(items[eq - 1]))) {
+                const Items call = NumberColumnCall(
+                    Items(items.begin() + eq + 1, items.begin() + i), *spec, plsql);
+                items.erase(items.begin() + eq + 1, items.begin() + i);
+                items.insert(items.begin() + eq + 1, call.begin(), call.end());
+                const int delta = int(call.size()) - (i - eq - 1);
+                i += delta;
+                where += delta;
+            }
+        }
+        start = i + 1;
     }
 }
 
@@ -1393,8 +1806,28 @@ std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
 
 // --- ORDER BY ------------------------------------------------------------------------------------
 
-void Translator::OrderNullsAsOracle(Items& items)
+void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+                                    const BlockInfo* select)
 {
+    // An ORDER BY item names a select column (by alias or position) or an expression of the
+    // sources.
+    auto neverNull = [&](int b, int e) {
+        if (e > b && (items[e - 1].IsWord("ASC") || items[e - 1].IsWord("DESC")))
+            --e;
+        const Item& it = items[b];
+        if (e - b == 1 && it.kind == Tok::Number && !select)
+            return false; // a position in a compound query
+        if (e - b != 1 || !select)
+            return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+        int column = -1;
+        if (it.kind == Tok::Number)
+            column = it.text.toInt() - 1;
+        else if (it.kind == Tok::Ident || it.kind == Tok::QuotedIdent)
+            column = int(select->names.indexOf(PartName(it)));
+        if (column >= 0)
+            return column < select->notNull.size() && select->notNull[column];
+        return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+    };
     for (int i = 0; i + 1 < int(items.size()); ++i) {
         if (!items[i].IsWord("ORDER") || !items[i + 1].IsWord("BY"))
             continue;
@@ -1403,7 +1836,6 @@ void Translator::OrderNullsAsOracle(Items& items)
         while (end < int(items.size()) && !items[end].IsWord("LIMIT") &&
                !items[end].IsWord("OFFSET") && items[end].kind != Tok::Semicolon)
             ++end;
-        // Oracle sorts nulls last going up and first going down; the engine the other way.
         std::vector<int> itemEnds;
         for (int k = start; k <= end; ++k)
             if (k == end || items[k].kind == Tok::Comma)
@@ -1414,7 +1846,9 @@ void Translator::OrderNullsAsOracle(Items& items)
             bool explicitNulls = false;
             for (int k = itemStart; k < itemEnd; ++k)
                 explicitNulls = explicitNulls || items[k].IsWord("NULLS");
-            if (itemEnd > itemStart && !explicitNulls)
+            // Nulls sort last going up and first going down in Oracle, the other way in the
+            // engine; nothing to say where there can be none.
+            if (itemEnd > itemStart && !explicitNulls && !neverNull(itemStart, itemEnd))
                 inserts.emplace_back(itemEnd, items[itemEnd - 1].IsWord("DESC"));
             itemStart = itemEnd + 1;
         }
@@ -1573,6 +2007,7 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     for (const Items& statement : m_cat.BodyStatements(*proc)) {
         Items body = statement;
         Substitute(body, args, maxIndex, outOfRange);
+        EnforceNumberColumns(body, true);
         Statement st;
         st.sql = Render(body, &st.params);
         statements.append(st);

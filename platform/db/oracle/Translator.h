@@ -15,6 +15,7 @@ struct BlockInfo
 {
     QStringList names;
     QList<std::optional<ColumnType>> types;
+    QList<bool> notNull;  // the column cannot hold null (missing entries: it may)
     bool complete = true; // false when a '*' could not be expanded
 };
 
@@ -44,6 +45,8 @@ public:
         bool exists = false;
         QStringList names; // upper case
         QList<std::optional<ColumnType>> types;
+        QStringList declared; // declared type as written ("NUMBER(9,4)"), empty when none
+        QList<bool> notNull;  // declared NOT NULL (or an INTEGER PRIMARY KEY)
     };
     // Columns of an engine table ("T" or "temp.T"), read once.
     TableShape Table(const QString& engineName) const;
@@ -79,7 +82,7 @@ public:
 
 private:
     struct Source;
-    struct Block;
+    struct SelectColumns;
 
     Statement TranslateSql(Items items, bool query);
     Translation TranslateBlock(Items& items);
@@ -92,11 +95,22 @@ private:
     std::vector<Items> SplitArgs(const Items& group);
     std::vector<std::pair<int, int>> FindBlocks(const Items& items);
     std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
+    bool DescribeStar(const Items& expr, const std::vector<Source>& sources, SelectColumns& out,
+                      bool& complete);
+    void DescribeSelectItem(Items& items, int b, int e, int& end,
+                            const std::vector<Source>& sources, SelectColumns& out);
     void RewriteOuterJoin(Items& items, int begin, int& end);
     void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    void CoerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    int CoerceToNumber(Items& items, int b, int e);
+    void EnforceNumberColumns(Items& items, bool plsql);
     std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
     std::optional<ColumnType> RoutineType(const CatalogObject& object);
-    void OrderNullsAsOracle(Items& items);
+    void OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+                            const BlockInfo* select);
+    bool NeverNull(const Items& expr, const std::vector<Source>& sources) const;
+    bool ColumnNeverNull(const QString& qualifier, const QString& column,
+                         const std::vector<Source>& sources) const;
     void FixDml(Items& items);
     void CheckSupported(const Items& items);
 

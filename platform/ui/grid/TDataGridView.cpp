@@ -74,7 +74,8 @@ void TDataGridView::followRecord(int row)
 void TDataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !current.isValid() || current.row() == previous.row())
+    if (m_syncing || m_model->rowsChanging() || !current.isValid() ||
+        current.row() == previous.row())
         return;
     TDataSet* ds = m_model->DataSet();
     if (!ds || !ds->Active() || ds->RecNo() == current.row() + 1)

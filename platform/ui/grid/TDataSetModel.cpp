@@ -19,6 +19,30 @@ void TDataSetModel::SetDataSource(TDataSource* source)
         connect(source, &TDataSource::DataSetChanged, this, &TDataSetModel::reset);
         connect(source, &TDataSource::RowsFetched, this, &TDataSetModel::rowsFetched);
         connect(source, &TDataSource::DataChanged, this, &TDataSetModel::fieldChanged);
+        connect(source, &TDataSource::RowAboutToBeInserted, this, [this](int row) {
+            m_rowChange = row >= 0 && row <= m_rows && !m_announcing;
+            if (m_rowChange)
+                beginInsertRows({}, row, row);
+        });
+        connect(source, &TDataSource::RowInserted, this, [this](int) {
+            if (!m_rowChange)
+                return reset();
+            ++m_rows;
+            m_rowChange = false;
+            endInsertRows();
+        });
+        connect(source, &TDataSource::RowAboutToBeRemoved, this, [this](int row) {
+            m_rowChange = row >= 0 && row < m_rows && !m_announcing;
+            if (m_rowChange)
+                beginRemoveRows({}, row, row);
+        });
+        connect(source, &TDataSource::RowRemoved, this, [this](int) {
+            if (!m_rowChange)
+                return reset();
+            --m_rows;
+            m_rowChange = false;
+            endRemoveRows();
+        });
         connect(source, &TDataSource::StateChanged, this, [this] { fieldChanged(nullptr); });
         connect(source, &TDataSource::RecordChanged, this, [this] {
             if (TDataSet* ds = DataSet())

@@ -22,7 +22,8 @@ struct TGridColumn
 };
 
 // Table model over a data source's dataset. Rows come in as the view scrolls (canFetchMore /
-// fetchMore); the model's row count follows the rows the dataset has fetched.
+// fetchMore); the model's row count follows the rows the dataset has fetched. A row the dataset
+// inserts or removes is announced as that one row, so views keep their place and selection.
 class TDataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -49,6 +50,10 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // True while a row the dataset inserts or removes is being announced: views must not move
+    // the dataset's record then (the dataset moves it itself and says so after).
+    bool rowsChanging() const { return m_rowChange; }
+
     // The text a cell shows: display formats applied, dates in the short date format.
     QString CellText(int row, int column) const;
 
@@ -66,4 +71,5 @@ private:
     QList<TGridColumn> m_effective;
     int m_rows = 0;
     bool m_announcing = false;
+    bool m_rowChange = false; // between a row's "about to" and its done signal
 };

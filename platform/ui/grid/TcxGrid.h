@@ -26,6 +26,15 @@ public:
     QString SummaryText(const TcxSummaryItem& item) const;
 };
 
+// The banded table view: the table view with its columns grouped under bands. Columns are the
+// same as the table view's; a listing prints only the visible ones.
+class TcxGridDBBandedTableView : public TcxGridDBTableView
+{
+    Q_OBJECT
+public:
+    explicit TcxGridDBBandedTableView(QWidget* parent = nullptr) : TcxGridDBTableView(parent) {}
+};
+
 // How the grid paints its frame, headers and footer.
 enum class TcxLookAndFeelKind
 {

@@ -1,0 +1,316 @@
+// The browse form over a table of N rows (default 1,000,000) beside the same statement run raw
+// through SQLite and stepped to its first 50 rows: opening the form to its first painted rows, a
+// title-click sort, applying a criteria filter. Each repeat runs both sides one after the other
+// (alternating which goes first); prints the median times and the min and median of the ratios.
+// Usage: browse_bench [rows] [repeats]
+#include "erpdb/ErpDatabase.h"
+#include "framework/C_EntryGrid5.h"
+#include "framework/Clausulas.h"
+#include "lookup/TF_FiltroGlobal2.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/oracle/OracleProfile.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/TApplication.h"
+#include "platform/ui/TSpeedButton.h"
+#include "platform/ui/grid/TcxGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+const QString kStatement = QStringLiteral("SELECT CODIGO, DESCRICAO, OPERACAO, VALOR\n"
+                                          "  FROM BENCH_ITEM");
+
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// Descriptions in an order unlike the key's, so that a sort has real work to do.
+void createTable(const QString& path, int rows)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db,
+                       "CREATE TABLE BENCH_ITEM(CODIGO INTEGER PRIMARY KEY, DESCRICAO TEXT, "
+                       "OPERACAO TEXT, VALOR NUMBER); BEGIN",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO BENCH_ITEM VALUES(?,?,?,?)", -1, &insert, nullptr),
+          db);
+    static const char* operations[] = {"E", "S", "O"};
+    for (int i = 1; i <= rows; ++i) {
+        const quint32 scrambled = static_cast<quint32>(i) * 2654435761u % 1000003u;
+        const QByteArray text = QByteArray("Situação ") + QByteArray::number(scrambled);
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_text(insert, 2, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, operations[i % 3], 1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 4, i * 0.25);
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+// Raw: prepares the statement and steps its first 50 rows, reading every column.
+void rawFirst50(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    check(sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr),
+          db);
+    long long sum = 0;
+    for (int i = 0; i < 50 && sqlite3_step(stmt) == SQLITE_ROW; ++i) {
+        sum += sqlite3_column_int(stmt, 0);
+        sum += sqlite3_column_bytes(stmt, 1);
+        sum += sqlite3_column_bytes(stmt, 2);
+        sum += static_cast<long long>(sqlite3_column_double(stmt, 3));
+    }
+    sqlite3_finalize(stmt);
+    if (sum == 0)
+        std::fprintf(stderr, "no rows\n");
+}
+
+class BenchLista : public TF_EntryGrid5
+{
+public:
+    BenchLista()
+    {
+        MainTable->SQL().SetText(kStatement);
+        grid = new TcxGrid(this);
+        grid->View()->SetDataSource(DS_MainTable);
+        ClientLayout()->addWidget(grid);
+        cxGridTV = grid->View();
+        ConnectTitleClicks(grid->View());
+        SetCaption(QStringLiteral("Itens"));
+    }
+    // Lets the view lay out and fetch what it shows, then paints it.
+    void paintRows()
+    {
+        QApplication::processEvents();
+        grid->View()->viewport()->repaint();
+    }
+    TcxGrid* grid;
+};
+
+double ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Figures
+{
+    std::vector<double> form, raw, ratio;
+    void add(double f, double r)
+    {
+        form.push_back(f);
+        raw.push_back(r);
+        ratio.push_back(f / r);
+    }
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    void print(const char* name, double limit) const
+    {
+        std::printf("%-34s form %9.2f ms  raw %9.2f ms  ratio min %5.2f median %5.2f  (target <= "
+                    "%.1fx)\n",
+                    name, median(form), median(raw), *std::min_element(ratio.begin(), ratio.end()),
+                    median(ratio), limit);
+    }
+};
+
+// Runs the two sides of one repeat, the first one alternating between repeats.
+void sideBySide(int repeat, Figures& figures, const std::function<double()>& form,
+                const std::function<double()>& raw)
+{
+    double f = 0;
+    double r = 0;
+    if (repeat % 2 == 0) {
+        f = form();
+        r = raw();
+    } else {
+        r = raw();
+        f = form();
+    }
+    figures.add(f, r);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int repeats = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/browse-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("erp.db"));
+    erpdb::CreateDatabase(path);
+    createTable(path, rows);
+    std::printf("%d rows, %d repeats\n", rows, repeats);
+
+    sqlite3* raw = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &raw), raw);
+    TApplication app;
+    TDatabase database(QStringLiteral("Data_Base"));
+    database.SetParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=DEMO")});
+    database.Open();
+    ui::testing::ScriptedDialogs person; // drives the filter dialog
+
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
+        const QString sorted = kStatement + QStringLiteral("\nORDER BY \"DESCRICAO\" ASC");
+        std::printf("  translated: %s\n",
+                    qPrintable(database.Profile()->Translate(sorted).statements.first().sql));
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            TQuery q;
+            q.SQL().SetText(sorted);
+            q.Open();
+            for (int k = 0; k < 50 && !q.Eof(); ++k)
+                q.Next();
+            const double t0 = ms(timer);
+            timer.restart();
+            rawFirst50(raw, sorted);
+            std::printf("  query only: layer %.2f ms raw %.2f ms\n", t0, ms(timer));
+        }
+    }
+    // Opening: creating and showing the form (rights, open, buttons) to its first painted rows.
+    Figures open;
+    int fetched = 0;
+    for (int i = 0; i < repeats; ++i)
+        sideBySide(
+            i, open,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                auto* form = app.CreateForm<BenchLista>();
+                form->show();
+                form->paintRows();
+                const double t = ms(timer);
+                fetched = form->MainTable->FetchedCount();
+                form->Free();
+                return t;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                rawFirst50(raw, kStatement);
+                return ms(timer);
+            });
+    open.print("open to the first painted rows", 2);
+    std::printf("%34s rows read at open: %d of %d\n", "", fetched, rows);
+
+    // Title-click sort by the description, the direction alternating with each click.
+    auto* form = app.CreateForm<BenchLista>();
+    form->show();
+    form->paintRows();
+    Figures sort;
+    for (int i = 0; i < repeats; ++i) {
+        const QString direction = i % 2 == 0 ? QStringLiteral("ASC") : QStringLiteral("DESC");
+        const QString sorted =
+            framework::OrderedStatement(form->MainTable->SQL().Lines(), QStringLiteral("DESCRICAO"),
+                                        direction, framework::WhereMarkerRule::WhenTextHasNone)
+                .join(QLatin1Char('\n'));
+        sideBySide(
+            i, sort,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                form->CliqueTituloCxGrid(form->grid->View(), 1);
+                const double t0 = ms(timer);
+                form->paintRows();
+                const double t = ms(timer);
+                if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+                    std::printf("  sort: click %.2f ms, paint %.2f ms\n", t0, t - t0);
+                if (form->MainTable->SQL().Lines().join(QLatin1Char('\n')) != sorted)
+                    std::fprintf(stderr, "the form ran another statement\n");
+                return t;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                rawFirst50(raw, sorted);
+                return ms(timer);
+            });
+    }
+    sort.print("title-click sort", 1.3);
+    form->Free();
+
+    // Criteria filter on the unsorted list: the dialog, its trial, the reopened list painted.
+    form = app.CreateForm<BenchLista>();
+    form->show();
+    form->paintRows();
+    Figures filter;
+    for (int i = 0; i < repeats; ++i) {
+        const QString value = i % 2 == 0 ? QStringLiteral("E") : QStringLiteral("S");
+        const QString filtered = kStatement + QStringLiteral("\n/* Clausula WHERE */\nWHERE \n  "
+                                                             "\"OPERACAO\" = '%1'")
+                                                  .arg(value);
+        sideBySide(
+            i, filter,
+            [&] {
+                person.OnModal([&](TForm& shown) {
+                    auto& dialog = static_cast<TF_FiltroGlobal2&>(shown);
+                    TQuery& criteria = *dialog.Q_Criterio;
+                    criteria.First();
+                    if (criteria.IsEmpty())
+                        criteria.Append();
+                    else
+                        criteria.Edit();
+                    criteria.FieldByName(QStringLiteral("CAMPO"))
+                        .SetAsString(QStringLiteral("OPERACAO"));
+                    criteria.FieldByName(QStringLiteral("OPERADOR"))
+                        .SetAsString(QStringLiteral("IGUAL"));
+                    criteria.FieldByName(QStringLiteral("VALOR1")).SetAsString(value);
+                    criteria.Post();
+                    dialog.B_OK->click();
+                    return mrNone;
+                });
+                QElapsedTimer timer;
+                timer.start();
+                form->B_Filtro->click();
+                const double t0 = ms(timer);
+                form->paintRows();
+                const double t = ms(timer);
+                if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+                    std::printf("  filter: click %.2f ms, paint %.2f ms\n", t0, t - t0);
+                if (form->MainTable->SQL().Lines().join(QLatin1Char('\n')) != filtered)
+                    std::fprintf(stderr, "the form ran another statement:\n%s\n",
+                                 qPrintable(form->MainTable->SQL().Lines().join('\n')));
+                return t;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                rawFirst50(raw, filtered);
+                return ms(timer);
+            });
+    }
+    filter.print("criteria filter", 1.3);
+    form->Free();
+    sqlite3_close(raw);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "framework/C_Global_Form5.h"
+#include "lookup/WordSearch.h"
+#include "platform/core/TStringList.h"
+#include "platform/core/Variant.h"
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+class TDataSource;
+class TQuery;
+class TSpeedButton;
+class TUpdateSQL;
+class TcxGrid;
+class TcxGridDBTableView;
+
+// Arguments of a report lookup; back at these defaults after every use.
+struct TParametrosPesquisa
+{
+    QString Sql;
+    Variant ResultField = 1;     // 1-based; in multi-select mode counted after SEL
+    Variant DefaultField = 2;    // 1-based among the searchable columns
+    Variant DefaultOperator = 3; // 1-based match mode; 3 is "Contendo"
+    QString nomeCampoAtivo;      // the active-flag column (1 active, 0 inactive), in capitals
+    pgStyle Style = pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+};
+
+// The lookup of report screens: the word search of the lookups, boxes that restrict the list to
+// active or inactive rows (inactive ones drawn in red), and, in multi-select mode, a tick column
+// whose ticked rows come back as a list.
+class TF_PesquisaGlobal5Report : public TF_Global_Form5
+{
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal5Report() override;
+
+    TParametrosPesquisa parametrosPesquisa;
+
+    std::unique_ptr<TQuery> Query;
+    std::unique_ptr<TUpdateSQL> UPD_Query;
+    TDataSource* DataSource1 = nullptr;
+    TSpeedButton* B_OK = nullptr;
+    TSpeedButton* B_Cancela = nullptr;
+    TSpeedButton* B_Localiza = nullptr;
+    TSpeedButton* B_Tabela = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QFrame* pnlAtivo = nullptr;
+    QCheckBox* chkAtivos = nullptr;
+    QCheckBox* chkInativos = nullptr;
+    QFrame* pnlMultiplasSelecao = nullptr;
+    QToolButton* b_SelecionarTodos = nullptr;
+    QToolButton* b_DesmarcarTodos = nullptr;
+    QToolButton* b_InverterSelecao = nullptr;
+    TcxGrid* cxGrid1 = nullptr;
+    TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+    // Runs the lookup with parametrosPesquisa. Returns the chosen values as texts (the caller owns
+    // the list), or none when the user cancels or the lookup fails before the list exists; a
+    // failure while the list is built (a null value) returns the values gathered so far.
+    std::unique_ptr<TStringList> Open();
+
+    QString Predicado(const QString& operador, const QString& valor) const;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool& canClose) override;
+    void B_OKClick();
+    void B_CancelaClick();
+    // Searches; one row found confirms it, two or more end the action with the first one current.
+    void B_LocalizaClick();
+    void chkAtivosClick();
+    void chkInativosClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    void cxGrid1DBTableView1DblClick();
+    void Word_SearchChange();
+    void Word_SearchKeyDown(int key);
+    void Localizar1Click();
+
+    // Colours of a cell: white on navy in the current row; otherwise black, or red for an
+    // inactive row while the active boxes are shown.
+    QColor CellTextColor(int row, bool selected) const;
+
+    void retranslateUi() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MontaSql();
+    void LimpaParametros();
+    void configureView();
+    void mark(int (*rule)(int));
+    void toggleSel(int row);
+    std::unique_ptr<TStringList> chosenValues();
+    lookup::LetterCase letterCase() const;
+
+    int m_activeField = -1;
+    int m_selField = -1;
+    bool m_showing = false;
+};
+
+// The single instance, created at load.
+extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

@@ -1,0 +1,24 @@
+#pragma once
+
+class QAction;
+class QWidget;
+
+namespace lookup {
+
+// Two menu items share the Enter key: `inside` belongs to the pop-up menu of `owner` (Enter while
+// the focus is in it or its children), `elsewhere` to the form's menu. The form's item is
+// disabled while the focus is in the owner, so the owner's item takes the key.
+void shareEnter(QWidget* owner, QAction* inside, QAction* elsewhere);
+
+} // namespace lookup
+
+class QTableView;
+
+namespace lookup {
+
+// Item views ask for more rows only while the last row's first column is on screen; with the
+// first column hidden that never happens. This asks for them while the last row is on screen
+// whichever columns are hidden.
+void fetchWhileLastRowShows(QTableView* view);
+
+} // namespace lookup

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/C_Global_Form5.h"
+#include "lookup/WordSearch.h"
+#include "platform/core/Variant.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class TDBGrid;
+class TDataSource;
+class TQuery;
+class TSpeedButton;
+
+// What the word-search lookups share: a query wrapped in the lookup layout, a read-only grid,
+// the search line (column, match mode, word, letter case) and the title click. Derived dialogs
+// place the search button and differ in their keys.
+//
+// Keys: the items of PopupMenu1 (F3 search, Enter OK, Esc cancel) act anywhere on the dialog;
+// Enter in the owner of PopupMenu2 runs Localizar1 instead of OK1.
+class WordSearchDialog : public TF_Global_Form5
+{
+    Q_OBJECT
+public:
+    explicit WordSearchDialog(QWidget* parent = nullptr);
+    ~WordSearchDialog() override;
+
+    std::unique_ptr<TQuery> Query;
+    TDataSource* DataSource1 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    TSpeedButton* B_OK = nullptr;
+    TSpeedButton* B_Cancela = nullptr;
+    TSpeedButton* B_Tabela = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+    QString Predicado(const QString& operador, const QString& valor) const;
+
+    void B_OKClick();
+    void B_CancelaClick();
+    void DBGrid1DblClick();
+    void DBGrid1TitleClick(int column);
+    // Enter clicks the search button.
+    void Word_SearchKeyDown(int key);
+
+    void retranslateUi() override;
+
+protected:
+    // The search of the derived dialog (B_LocalizaClick, B_PesquisaClick).
+    virtual void searchClick() = 0;
+
+    // Rebuilds the statement of Query in the lookup layout, with an ordering line when given.
+    void buildStatement(const QString& sql, const QString& orderField = {});
+    // Names of the fields of Query in ComboBox1.
+    void fillSearchColumns();
+    // Old marker and search line replaced by the search for the current word; Query reopened.
+    void runSearch();
+    // Value of the field at position resultField (1-based) of the current row; null when empty.
+    Variant resultOf(int resultField) const;
+    // Shows the dialog modally; returns the value of resultField on OK, else null. Query is closed
+    // on every way out.
+    Variant showAndPick(int resultField);
+    void setToolButtonVisible(TSpeedButton* button, bool visible);
+    void selectItem(QComboBox* combo, int index);
+
+    lookup::LetterCase letterCase() const;
+    // Fills ComboBox2 with the match modes in the dialog's order (the operator as item data).
+    void setMatchModes(const QStringList& operators);
+
+    void Localizar1Click();
+    void Pesquisar1Click();
+
+    // Key-down handlers of the word box and the grid.
+    virtual void controlKeyDown(QWidget* control, int key);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_previewing = false;
+};

@@ -1,0 +1,201 @@
+#include "platform/db/SqliteCursor.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/TDatabase.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+TFieldType fieldTypeOf(oracle::ColumnType type)
+{
+    switch (type) {
+    case oracle::ColumnType::Number:
+        return TFieldType::ftFloat;
+    case oracle::ColumnType::DateTime:
+        return TFieldType::ftDateTime;
+    case oracle::ColumnType::Blob:
+        return TFieldType::ftBlob;
+    case oracle::ColumnType::Text:
+        break;
+    }
+    return TFieldType::ftString;
+}
+
+} // namespace
+
+SqliteCursor::SqliteCursor(TDatabase& db, const QString& text, QString label)
+    : m_db(db), m_handle(db.EmbeddedHandle()), m_label(std::move(label)),
+      m_loggable(oracle::Profile::MaskSecrets(text))
+{
+    const oracle::Translation translation = db.Profile()->Translate(text);
+    m_returnsRows = translation.returnsRows;
+    for (const oracle::Statement& statement : translation.statements)
+        m_steps.push_back(
+            {std::make_unique<SqliteStatement>(m_handle, statement.sql, m_loggable), statement});
+}
+
+void SqliteCursor::bind(Step& step, const ParamLookup& param)
+{
+    const QStringList& names = step.translated.params;
+    for (int i = 0; i < names.size(); ++i)
+        step.statement->bind(i, oracle::Profile::ToEngine(param(names[i])));
+}
+
+QList<FieldDef> SqliteCursor::open(const ParamLookup& param)
+{
+    if (!m_returnsRows || m_steps.size() != 1)
+        throw EDatabaseError(
+            QStringLiteral("%1: The statement does not return a result set").arg(m_label),
+            m_loggable);
+    close();
+    Step& step = m_steps.front();
+    bind(step, param);
+    QList<FieldDef> defs;
+    m_columnTypes.clear();
+    const int columns = step.statement->columnCount();
+    for (int i = 0; i < columns; ++i) {
+        const oracle::ColumnInfo info =
+            m_db.Profile()->Describe(step.statement->handle(), i, step.translated);
+        m_columnTypes.append(info.type);
+        defs.append({info.name, fieldTypeOf(info.type)});
+    }
+    m_open = true;
+    return defs;
+}
+
+bool SqliteCursor::fetch(RowStore::Writer& row)
+{
+    if (!m_open)
+        return false;
+    SqliteStatement& statement = *m_steps.front().statement;
+    bool more = false;
+    try {
+        more = statement.step();
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (!more) {
+        close(); // the read snapshot ends with the result set
+        return false;
+    }
+    sqlite3_stmt* stmt = statement.handle();
+    const int columns = static_cast<int>(m_columnTypes.size());
+    for (int i = 0; i < columns; ++i) {
+        const oracle::ColumnType type = m_columnTypes[i];
+        const bool text = type == oracle::ColumnType::Text;
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            row.addNull();
+            break;
+        case SQLITE_INTEGER:
+            if (text)
+                row.addText(QString::number(sqlite3_column_int64(stmt, i)));
+            else
+                row.addNumber(static_cast<double>(sqlite3_column_int64(stmt, i)));
+            break;
+        case SQLITE_FLOAT:
+            if (text)
+                row.add(oracle::Profile::FromEngine(sqlite3_column_double(stmt, i), type),
+                        TFieldType::ftString);
+            else
+                row.addNumber(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            const int size = sqlite3_column_bytes(stmt, i);
+            if (text)
+                row.addUtf8(data, size);
+            else
+                row.addBlob(data, size);
+            break;
+        }
+        default: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int size = sqlite3_column_bytes(stmt, i);
+            if (text) {
+                row.addUtf8(data, size);
+                break;
+            }
+            const Variant value = oracle::Profile::FromEngine(QString::fromUtf8(data, size), type);
+            if (type == oracle::ColumnType::Number && value.typeId() != QMetaType::QString)
+                row.addNumber(value.toDouble());
+            else
+                row.add(value, fieldTypeOf(type));
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void SqliteCursor::close()
+{
+    if (m_open)
+        m_steps.front().statement->reset();
+    m_open = false;
+}
+
+void SqliteCursor::resetAll()
+{
+    for (Step& step : m_steps)
+        step.statement->reset();
+}
+
+void SqliteCursor::execControl(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = oracle::Profile::ErrorText(sqlite3_extended_errcode(m_handle),
+                                                        QString::fromUtf8(error));
+        sqlite3_free(error);
+        throw EDatabaseError(text, QString::fromLatin1(sql));
+    }
+}
+
+int SqliteCursor::runSteps(const ParamLookup& param, int& failedCode)
+{
+    int affected = 0;
+    for (Step& step : m_steps) {
+        try {
+            bind(step, param);
+            while (step.statement->step()) {
+            }
+        } catch (const EDatabaseError&) {
+            failedCode = step.statement->errorCode();
+            throw;
+        }
+        affected += step.statement->changes();
+        step.statement->reset();
+    }
+    return affected;
+}
+
+int SqliteCursor::exec(const ParamLookup& param)
+{
+    close();
+    // One statement is atomic by itself; several (a block) run inside a savepoint, which also
+    // makes them one transaction when none is active.
+    const bool block = m_steps.size() > 1;
+    for (int attempt = 0;; ++attempt) {
+        if (block)
+            execControl("SAVEPOINT ERP_STATEMENT");
+        int failedCode = 0;
+        try {
+            const int affected = runSteps(param, failedCode);
+            if (block)
+                execControl("RELEASE ERP_STATEMENT");
+            return affected;
+        } catch (const EDatabaseError&) {
+            resetAll();
+            if (block && sqlite3_get_autocommit(m_handle) == 0) { // not already undone whole
+                execControl("ROLLBACK TO ERP_STATEMENT");
+                execControl("RELEASE ERP_STATEMENT");
+            }
+            if (attempt == 0 && failedCode == SQLITE_BUSY_SNAPSHOT && m_db.releaseReadSnapshots())
+                continue;
+            throw;
+        }
+    }
+}

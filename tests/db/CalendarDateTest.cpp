@@ -1,0 +1,102 @@
+#include "DbFixture.h"
+
+#include "platform/db/TUpdateSQL.h"
+#include "tests/support/ScopedTimeZone.h"
+
+namespace {
+
+// Day-based date-times are calendar values: in zones whose daylight saving skips an hour (Brazil
+// skipped the midnight of 2018-11-04, Portugal 01:00 of 2024-03-31) they neither vanish nor move.
+class CalendarDateTest : public DbFixture, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    QString storedDate(const QString& codigo)
+    {
+        return scalar(QStringLiteral("SELECT TO_CHAR(DATA, 'YYYY-MM-DD HH24:MI:SS') FROM ITEM "
+                                     "WHERE CODIGO = '%1'")
+                          .arg(codigo))
+            .toString();
+    }
+};
+
+TEST_P(CalendarDateTest, DayNumbersConvertWithoutLocalTime)
+{
+    const ScopedTimeZone zone(GetParam());
+    const struct
+    {
+        double day;
+        const char* text;
+    } cases[] = {
+        {43408.0, "2018-11-04 00:00:00"}, {43408.5, "2018-11-04 12:00:00"},
+        {45382.5, "2024-03-31 12:00:00"}, {45382.0625, "2024-03-31 01:30:00"},
+        {-1.25, "1899-12-29 06:00:00"},   {0.9999999999, "1899-12-31 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        const QDateTime dt = datetime::ToQDateTime(c.day);
+        EXPECT_EQ(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QLatin1String(c.text))
+            << c.day;
+    }
+    for (const auto& c : cases)
+        if (c.day != 0.9999999999)
+            EXPECT_DOUBLE_EQ(datetime::FromQDateTime(datetime::ToQDateTime(c.day)), c.day);
+    EXPECT_EQ(datetime::DateToStr(43408.75), QStringLiteral("04/11/2018"));
+}
+
+TEST_P(CalendarDateTest, DatesReadWriteAndComputeAsWritten)
+{
+    const ScopedTimeZone zone(GetParam());
+    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES('001', 'a', '2018-11-04 00:00:00');"
+            "INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES('002', 'b', '2018-11-03 12:00:00');");
+
+    auto dates =
+        query({QStringLiteral("SELECT TO_DATE('04/11/2018', 'DD/MM/YYYY') A,"),
+               QStringLiteral("       TO_DATE('03/11/2018 12:00', 'DD/MM/YYYY HH24:MI') + 1 B,"),
+               QStringLiteral("       TO_DATE('05/11/2018', 'DD/MM/YYYY') - TO_DATE('03/11/2018', "
+                              "'DD/MM/YYYY') C,"),
+               QStringLiteral("       ADD_MONTHS(TO_DATE('04/10/2018', 'DD/MM/YYYY'), 1) D"),
+               QStringLiteral("  FROM DUAL")});
+    dates->Open();
+    EXPECT_FALSE(dates->FieldByName(QStringLiteral("A")).IsNull());
+    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("A")).AsDateTime(), 43408.0);
+    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("B")).AsDateTime(), 43408.5);
+    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("C")).AsFloat(), 2.0);
+    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("D")).AsDateTime(), 43408.0);
+
+    auto q = query({QStringLiteral("SELECT CODIGO, DESCRICAO, DATA FROM ITEM ORDER BY CODIGO")});
+    TUpdateSQL upd;
+    upd.ModifySQL.Assign({QStringLiteral("UPDATE ITEM SET DESCRICAO = :DESCRICAO, DATA = :DATA "
+                                         "WHERE CODIGO = :OLD_CODIGO")});
+    q->CachedUpdates = true;
+    q->UpdateObject = &upd;
+    q->Open();
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DATA")).AsDateTime(), 43408.0);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA")).AsString(), QStringLiteral("04/11/2018"));
+    q->Edit(); // another column changes: the date is written back as read
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("changed"));
+    q->Post();
+    q->Next();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DATA")).SetAsDateTime(45382.5);
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(storedDate(QStringLiteral("001")), QStringLiteral("2018-11-04 00:00:00"));
+    EXPECT_EQ(storedDate(QStringLiteral("002")), QStringLiteral("2024-03-31 12:00:00"));
+
+    // Dates typed as text and dates as parameters.
+    q->Edit();
+    q->FieldByName(QStringLiteral("DATA")).SetAsString(QStringLiteral("04/11/2018 00:30"));
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(storedDate(QStringLiteral("002")), QStringLiteral("2018-11-04 00:30:00"));
+    auto byParam = query({QStringLiteral("SELECT CODIGO FROM ITEM WHERE DATA = :d")});
+    byParam->ParamByName(QStringLiteral("d")).SetAsDateTime(43408.0);
+    byParam->Open();
+    EXPECT_EQ(byParam->Fields(0).AsString(), QStringLiteral("001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CalendarDateTest,
+                         ::testing::Values("America/Sao_Paulo", "Europe/Lisbon", "UTC"));
+
+} // namespace

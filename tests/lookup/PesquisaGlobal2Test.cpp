@@ -1,0 +1,116 @@
+// The older word-search lookup driven as a person drives it.
+#include "LookupFixture.h"
+
+#include "lookup/C_PesquisaGlobal2.h"
+#include "platform/core/Exception.h"
+#include "platform/db/TQuery.h"
+#include "platform/ui/TSpeedButton.h"
+#include "platform/ui/grid/TDataGridView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class PesquisaGlobal2Test : public LookupFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        form = app.CreateForm<TF_PesquisaGlobal2>();
+    }
+
+    TF_PesquisaGlobal2* form = nullptr;
+};
+
+TEST_F(PesquisaGlobal2Test, OpenShowsTheWrappedStatementAndReturnsTheChosenCode)
+{
+    QStringList lines;
+    QString comparison;
+    QString column;
+    dialogs.OnModal([&](TForm& f) {
+        lines = form->Query->SQL().Lines();
+        column = form->ComboBox1->currentText();
+        comparison = form->ComboBox2->currentText();
+        activate(&f);
+        settle();
+        EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 5);
+        clickCell(form->DBGrid1, 2, 1);
+        QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+        return mrNone;
+    });
+    const Variant result = form->Open(kItems, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", kItems, ")", "/* Clausula WHERE */",
+                                  "/* Clausula ORDER BY */"}));
+    EXPECT_EQ(column, "Descrição");
+    EXPECT_EQ(comparison, "Contendo");
+    EXPECT_EQ(result.toInt(), 3);
+    EXPECT_FALSE(form->Query->Active());
+}
+
+TEST_F(PesquisaGlobal2Test, CancelAndEscReturnNull)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        QTest::keyClick(form->Word_Search, Qt::Key_Escape);
+        return mrNone;
+    });
+    EXPECT_TRUE(variant::IsNull(form->Open(kItems, 1, 2, 1, pgWordSearch)));
+    dialogs.OnModal([&](TForm&) {
+        QTest::mouseClick(form->B_Cancela, Qt::LeftButton);
+        return mrNone;
+    });
+    EXPECT_TRUE(variant::IsNull(form->Open(kItems, 1, 2, 1, pgWordSearch)));
+    EXPECT_EQ(dialogs.Forms().size(), 2);
+    EXPECT_EQ(dialogs.Forms()[0].result, mrCancel);
+}
+
+TEST_F(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_EQ(QApplication::focusWidget(), form->Word_Search);
+        type(form->Word_Search, QStringLiteral("água"));
+        QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%ÁGUA%' ");
+        EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1);
+        settle();
+        snapshot(&f, QStringLiteral("F_PesquisaGlobal2"));
+        QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 1, 2, 1, pgWordSearch).toInt(), 3);
+    EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndDoubleClickPicks)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_FALSE(form->Panel1->isVisible());
+        EXPECT_FALSE(form->Pesquisar1->isEnabled());
+        QTest::keyClick(form->DBGrid1, Qt::Key_F3);
+        settle();
+        const QRect cell = form->DBGrid1->visualRect(form->DBGrid1->Model()->index(1, 0));
+        QTest::mouseDClick(form->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 2, 2, 1, pgSingle).toString(), "ÁGUA MINERAL");
+}
+
+TEST_F(PesquisaGlobal2Test, RejectedStatementRaisesBeforeShowing)
+{
+    EXPECT_THROW(form->Open("select nada from TABELA_QUE_NAO_EXISTE", 1, 1, 1, pgWordSearch),
+                 EDatabaseError);
+    EXPECT_TRUE(dialogs.Forms().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The word-search lookup driven as a person drives it: keys, clicks, title clicks, the word box
+// and the radio buttons.
+#include "LookupFixture.h"
+
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/TQuery.h"
+#include "platform/ui/TSpeedButton.h"
+#include "platform/ui/grid/TDataGridView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+class PesquisaGlobal5Test : public LookupFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        form = app.CreateForm<TF_PesquisaGlobal5>();
+    }
+
+    void clickTitle(int column)
+    {
+        QHeaderView* header = form->DBGrid1->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    QStringList tail(int count) const
+    {
+        const QStringList& lines = form->Query->SQL().Lines();
+        return lines.mid(lines.size() - count);
+    }
+
+    // The codes of the rows in the grid, in its order.
+    QList<int> codes()
+    {
+        settle();
+        QList<int> result;
+        for (int row = 0; row < form->DBGrid1->Model()->rowCount(); ++row)
+            result.append(form->DBGrid1->Model()->CellText(row, 0).toInt());
+        return result;
+    }
+
+    TF_PesquisaGlobal5* form = nullptr;
+};
+
+TEST_F(PesquisaGlobal5Test, OrderFieldAndTitleClicksRewriteOnlyTheOrdering)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_EQ(form->Query->SQL().Lines(),
+                  (QStringList{"SELECT * FROM (", kItems, ")", "/* Clausula WHERE */",
+                               "/* Clausula ORDER BY */", "ORDER BY \"Descrição\""}));
+        EXPECT_EQ(codes(), (QList<int>{1, 4, 3, 5, 2})) << "byte order of the descriptions";
+        clickTitle(0);
+        EXPECT_EQ(tail(2), (QStringList{"/* Clausula ORDER BY */", "ORDER BY \"Código\""}));
+        EXPECT_EQ(codes(), (QList<int>{1, 2, 3, 4, 5}));
+        type(form->Word_Search, QStringLiteral("a"));
+        form->ComboBox2->setCurrentIndex(2); // Contendo
+        QTest::mouseClick(form->RadioIdentico, Qt::LeftButton);
+        QTest::mouseClick(form->B_Localiza, Qt::LeftButton);
+        clickTitle(1);
+        clickTitle(1);
+        EXPECT_EQ(tail(4), (QStringList{"/* Clausula WHERE */", "WHERE \"Descrição\" LIKE '%a%' ",
+                                        "/* Clausula ORDER BY */", "ORDER BY \"Descrição\""}));
+        EXPECT_EQ(form->Query->SQL().Count(), 7);
+        EXPECT_EQ(codes(), (QList<int>{5}));
+        form->ComboBox2->setCurrentIndex(0);
+        clickTitle(0);
+        snapshot(&f, QStringLiteral("F_PesquisaGlobal5"));
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 1, pgWordSearch, QStringLiteral(" Descrição "));
+    EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal5Test, OneHitConfirmsAtOnceTwoHitsKeepTheDialogOpen)
+{
+    bool stillOpen = false;
+    QWidget* focusAfterTwo = nullptr;
+    int currentAfterTwo = 0;
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        form->ComboBox2->setCurrentIndex(2); // Contendo
+        type(form->Word_Search, QStringLiteral("ÁGUA"));
+        QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        stillOpen = f.isVisible();
+        focusAfterTwo = QApplication::focusWidget();
+        currentAfterTwo = form->Query->RecNo();
+        QTest::keyClick(form->Word_Search, Qt::Key_A, Qt::ControlModifier);
+        type(form->Word_Search, QStringLiteral("MINERAL"));
+        QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 1, 2, 1, pgWordSearch).toInt(), 2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(focusAfterTwo, form->Word_Search);
+    EXPECT_EQ(currentAfterTwo, 1);
+    EXPECT_EQ(dialogs.Forms().constLast().result, mrOk);
+    EXPECT_TRUE(caught.isEmpty());
+}
+
+TEST_F(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_FALSE(form->B_Localiza->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), form->Word_Search);
+        type(form->Word_Search, QStringLiteral("x"));
+        EXPECT_TRUE(form->B_Localiza->isEnabled());
+        QTest::keyClick(form->Word_Search, Qt::Key_Backspace);
+        EXPECT_FALSE(form->B_Localiza->isEnabled());
+        QTest::keyClick(form->Word_Search, Qt::Key_F3);
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%%' ");
+        EXPECT_EQ(codes().size(), 5);
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+}
+
+TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        type(form->Word_Search, QStringLiteral("ação"));
+        QTest::mouseClick(form->RadioMinuscula, Qt::LeftButton);
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_EQ(form->Word_Search->text(), "ação");
+        EXPECT_EQ(form->Word_Search->selectedText(), "ação");
+        EXPECT_TRUE(form->RadioMinuscula->isChecked());
+        QTest::keyClick(form->Word_Search, Qt::Key_F3);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 1, 2, 3, pgWordSearch).toInt(), 1);
+    EXPECT_EQ(form->Query->SQL()[4], "WHERE Lower(\"Descrição\") LIKE '%ação%' ");
+}
+
+TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)
+{
+    const QString sql = QStringLiteral(
+        "select CODIGO, ROWID, DESCRICAO from LOOKUP_ITEM where CODIGO in (4, 5) order by 1");
+    QStringList columns;
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        for (int i = 0; i < form->ComboBox1->count(); ++i)
+            columns.append(form->ComboBox1->itemText(i));
+        EXPECT_TRUE(form->DBGrid1->isColumnHidden(1));
+        EXPECT_FALSE(form->DBGrid1->isColumnHidden(2));
+        EXPECT_EQ(form->ComboBox1->currentText(), "DESCRICAO");
+        settle();
+        clickCell(form->DBGrid1, 1, 2);
+        QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(sql, 3, 3, 1, pgWordSearch).toString(), "abacaxi");
+    EXPECT_EQ(columns, (QStringList{"CODIGO", "DESCRICAO"}));
+}
+
+TEST_F(PesquisaGlobal5Test, SingleStyleFocusesTheGridAndEnterPicks)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        EXPECT_FALSE(form->Panel1->isVisible());
+        EXPECT_FALSE(form->B_Localiza->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1);
+        QTest::keyClick(form->DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(form->Query->SQL().Count(), 5);
+        settle();
+        QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+        return mrNone;
+    });
+    EXPECT_EQ(form->Open(kItems, 1, 2, 1, pgSingle).toInt(), 2);
+}
+
+TEST_F(PesquisaGlobal5Test, OkOnAnEmptyListReturnsNull)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        type(form->Word_Search, QStringLiteral("nada disso"));
+        QTest::keyClick(form->Word_Search, Qt::Key_Return);
+        EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 0);
+        QTest::mouseClick(form->B_OK, Qt::LeftButton);
+        return mrNone;
+    });
+    EXPECT_TRUE(variant::IsNull(form->Open(kItems, 1, 2, 3, pgWordSearch)));
+    EXPECT_EQ(dialogs.Forms().constLast().result, mrOk);
+}
+
+TEST_F(PesquisaGlobal5Test, FailedSearchShowsTheErrorAndKeepsTheDialogOpen)
+{
+    dialogs.OnModal([&](TForm& f) {
+        activate(&f);
+        form->ComboBox1->setItemText(1, QStringLiteral("SEM_COLUNA"));
+        QTest::keyClick(form->Word_Search, Qt::Key_F3);
+        EXPECT_EQ(caught.size(), 1);
+        EXPECT_FALSE(form->Query->Active());
+        EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 0);
+        EXPECT_TRUE(f.isVisible());
+        form->ComboBox1->setItemText(1, QStringLiteral("Descrição"));
+        QTest::keyClick(form->Word_Search, Qt::Key_F3);
+        EXPECT_EQ(codes().size(), 5);
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    ASSERT_EQ(caught.size(), 1);
+    EXPECT_TRUE(caught[0].contains("ORA-00904")) << caught[0].toStdString();
+}
+
+// The same operator number means another match mode in the two dialogs.
+TEST_F(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    QString here, there;
+    dialogs.OnModal([&](TForm&) {
+        here = form->ComboBox2->currentText();
+        return int(mrCancel);
+    });
+    dialogs.OnModal([&](TForm&) {
+        there = older->ComboBox2->currentText();
+        return int(mrCancel);
+    });
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    older->Open(kItems, 1, 2, 3, pgWordSearch);
+    EXPECT_EQ(here, "Contendo");
+    EXPECT_EQ(there, "Finalizado");
+}
+
+} // namespace

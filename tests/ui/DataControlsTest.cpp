@@ -1,0 +1,187 @@
+// The data-aware controls on a real dataset of the embedded database: what they show, how the
+// person's input reaches the record, and input they must refuse.
+#include "../support/ErpTestDatabase.h"
+#include "UiTestSupport.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/ui/TDBControls.h"
+#include "platform/ui/TForm.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+class DataControlsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        db = erp.Connect();
+        query.CachedUpdates = true; // edits stay in memory
+        query.SQL().SetText(QStringLiteral(
+            "SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, OPERACAO, ALIQ_PIS_CUMULATIVO, "
+            "TRIBUTADO_ALIQUOTA_ZERO FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+            "WHERE CODIGO_SITUACAO_PIS_COFINS IN ('01', '50') ORDER BY 1"));
+        query.Open();
+        source.SetDataSet(&query);
+        form = new TForm;
+        form->setLayout(new QVBoxLayout);
+        RecordExceptions();
+    }
+    void TearDown() override { delete form; }
+
+    template <class Control> Control* Add(const char* field)
+    {
+        auto* control = new Control(form);
+        control->SetDataSource(&source);
+        control->SetDataField(QString::fromLatin1(field));
+        form->layout()->addWidget(control);
+        return control;
+    }
+    void Show()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    TField& Field(const char* name) { return query.FieldByName(QString::fromLatin1(name)); }
+
+    ErpTestDatabase erp;
+    std::unique_ptr<TDatabase> db;
+    TQuery query;
+    TDataSource source;
+    TForm* form = nullptr;
+};
+
+TEST_F(DataControlsTest, AnEditShowsItsFieldAndWritesWhatWasTypedOnLeaving)
+{
+    auto* codigo = Add<TDBEdit>("CODIGO_SITUACAO_PIS_COFINS");
+    auto* aliquota = Add<TDBEdit>("ALIQ_PIS_CUMULATIVO");
+    Field("ALIQ_PIS_CUMULATIVO").DisplayFormat = QStringLiteral("#,##0.0000");
+    Show();
+    EXPECT_EQ(codigo->text(), QStringLiteral("01"));
+    query.Next();
+    EXPECT_EQ(codigo->text(), QStringLiteral("50"));
+
+    int exits = 0;
+    aliquota->OnExit = [&](QObject* sender) {
+        EXPECT_EQ(sender, aliquota);
+        EXPECT_DOUBLE_EQ(Field("ALIQ_PIS_CUMULATIVO").AsFloat(), 2.5); // written before
+        ++exits;
+    };
+    aliquota->setFocus();
+    aliquota->selectAll();
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+    QTest::keyClicks(aliquota, QStringLiteral("2.5"));
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit); // typing started the edit
+    EXPECT_TRUE(Field("ALIQ_PIS_CUMULATIVO").AsFloat() != 2.5);
+    QTest::keyClick(aliquota, Qt::Key_Tab);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(aliquota->text(), QStringLiteral("2,5000")); // shown formatted once left
+
+    // Pending text reaches the record when the dataset posts.
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("99"));
+    query.Post();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).AsString(),
+              QStringLiteral("99"));
+    EXPECT_TRUE(caught.isEmpty());
+}
+
+TEST_F(DataControlsTest, AnEditRefusesWhatItCannotWrite)
+{
+    auto* aliquota = Add<TDBEdit>("ALIQ_PIS_CUMULATIVO");
+    auto* descricao = Add<TDBEdit>("DESCRICAO");
+    auto* outro = Add<TDBEdit>("OPERACAO");
+    Show();
+
+    // Text that is no number: one message, the text and the focus stay, the field keeps its value.
+    aliquota->setFocus();
+    aliquota->selectAll();
+    QTest::keyClicks(aliquota, QStringLiteral("1,2,x"));
+    QTest::keyClick(aliquota, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(caught.size(), 1);
+    EXPECT_EQ(aliquota->text(), QStringLiteral("1,2,x"));
+    EXPECT_EQ(form->focusWidget(), aliquota);
+    EXPECT_TRUE(Field("ALIQ_PIS_CUMULATIVO").IsNull());
+    EXPECT_THROW(query.Post(), std::exception); // nor does a post take it
+    query.Cancel();
+
+    // Read-only: keys do nothing and the dataset stays browsing.
+    descricao->SetReadOnly(true);
+    const QString before = descricao->text();
+    descricao->setFocus();
+    QTest::keyClicks(descricao, QStringLiteral("zz"));
+    EXPECT_EQ(descricao->text(), before);
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+
+    // A closed dataset: empty and refusing.
+    query.Close();
+    EXPECT_TRUE(outro->text().isEmpty());
+    outro->setFocus();
+    QTest::keyClicks(outro, QStringLiteral("E"));
+    EXPECT_TRUE(outro->text().isEmpty());
+}
+
+TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboWriteAtOnce)
+{
+    auto* zero = Add<TDBCheckBox>("TRIBUTADO_ALIQUOTA_ZERO");
+    zero->SetCaption(QStringLiteral("&Tributado com Alíquota Zero"));
+    auto* operacao = Add<TDBRadioGroup>("OPERACAO");
+    operacao->SetItems(
+        {QStringLiteral("Entradas"), QStringLiteral("Saídas"), QStringLiteral("Outras")});
+    operacao->SetValues({QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("O")});
+    auto* combo = Add<TDBComboBox>("OPERACAO");
+    combo->SetItems({QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("O")});
+    auto* texto = Add<TDBText>("DESCRICAO");
+    Show();
+    QSignalSpy changed(operacao, &TDBRadioGroup::Changed);
+
+    EXPECT_EQ(zero->accessibleName(), QStringLiteral("Tributado com Alíquota Zero"));
+    EXPECT_EQ(operacao->ItemIndex(), 1); // "01" is of exits
+    EXPECT_EQ(combo->currentText(), QStringLiteral("S"));
+    EXPECT_FALSE(texto->text().isEmpty());
+    query.Next();
+    EXPECT_EQ(operacao->ItemIndex(), 0);
+    EXPECT_EQ(changed.count(), 1); // the shown value changed with the record
+
+    // Null shows unticked and no item.
+    query.Edit();
+    Field("TRIBUTADO_ALIQUOTA_ZERO").Clear();
+    Field("OPERACAO").Clear();
+    EXPECT_FALSE(zero->isChecked());
+    EXPECT_EQ(operacao->ItemIndex(), -1);
+    query.Cancel();
+
+    QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(6, zero->height() / 2));
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Field("TRIBUTADO_ALIQUOTA_ZERO").AsInteger(), zero->isChecked() ? 1 : 0);
+    const int ticked = zero->isChecked();
+    QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(6, zero->height() / 2));
+    EXPECT_EQ(Field("TRIBUTADO_ALIQUOTA_ZERO").AsInteger(), 1 - ticked);
+    zero->SetChecked(true);
+    EXPECT_EQ(Field("TRIBUTADO_ALIQUOTA_ZERO").Value(), QVariant(1));
+
+    QAbstractButton* outras = operacao->Button(2);
+    QTest::mouseClick(outras, Qt::LeftButton, {}, QPoint(6, outras->height() / 2));
+    EXPECT_EQ(Field("OPERACAO").AsString(), QStringLiteral("O"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("O"));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(Field("OPERACAO").AsString(), QStringLiteral("S"));
+    EXPECT_EQ(operacao->ItemIndex(), 1);
+
+    // Read-only controls leave the record alone.
+    query.Cancel();
+    operacao->SetReadOnly(true);
+    zero->SetReadOnly(true);
+    QTest::mouseClick(operacao->Button(1), Qt::LeftButton, {},
+                      QPoint(6, operacao->Button(1)->height() / 2));
+    QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(6, zero->height() / 2));
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(operacao->ItemIndex(), 0);
+    EXPECT_TRUE(caught.isEmpty());
+}
