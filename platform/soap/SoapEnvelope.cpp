@@ -244,7 +244,7 @@ private:
     void writeTopValue(const QString& name, const Shape& s, const TSOAPValue& value,
                        const QString& dataNamespace)
     {
-        const QString ns = m_rpc ? QString() : m_entry->namespaceURI;
+        const QString ns = m_rpc || (s.flags & ioUnqualified) ? QString() : m_entry->namespaceURI;
         switch (s.kind) {
         case TPropKind::ObjectArray:
             writeObjectArray(ns, name, s, value.ArrayValue(), dataNamespace);

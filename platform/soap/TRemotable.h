@@ -4,6 +4,7 @@
 #include "platform/soap/TTypeInfo.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -242,10 +243,14 @@ TPropInfo MakeProp(const char* name, T C::*field, bool C::*specified, int index)
         };
         p.freeOwned = [field](TRemotable& o) {
             QList<U*>& items = static_cast<C&>(o).*field;
+            QSet<U*> freed; // an element set twice into the array is freed once
             for (U*& slot : items) {
                 U* object = slot;
                 slot = nullptr;
-                delete object;
+                if (object && !freed.contains(object)) {
+                    freed.insert(object);
+                    delete object;
+                }
             }
             items.clear();
         };

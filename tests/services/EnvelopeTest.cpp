@@ -4,6 +4,7 @@
 #include "platform/soap/SoapEnvelope.h"
 #include "services/ApisulLog.h"
 #include "services/WS_CEP.h"
+#include "services/WS_PamCard.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -192,7 +193,8 @@ TEST_F(EnvelopeTest, PostalCodeServiceSpeaksRpcEncoded)
         std::string(
             R"(<?xml version="1.0" encoding="UTF-8"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:SOAP-ENC="http://schemas.xmlsoap.org/soap/encoding/"><SOAP-ENV:Body SOAP-ENV:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><n1:ConsultaCepResponse xmlns:n1="urn:U_SDM-ISDMCep"><return xsi:type="SOAP-ENC:Array" xmlns:NS1="urn:ActionWebService" SOAP-ENC:arrayType="NS1:CepStruct[2]"><item xmlns:NS2="urn:ActionWebService" xsi:type="NS2:CepStruct"><cod_munic xsi:type="xsd:string">4314902</cod_munic><cep xsi:type="xsd:string">90010-000</cep><endereco xsi:type="xsd:string"></endereco><uf xsi:type="xsd:string">RS</uf><nome_munic xsi:type="xsd:string"></nome_munic><bairro xsi:type="xsd:string">Centro Histórico</bairro></item><item xmlns:NS3="urn:ActionWebService" xsi:type="NS3:CepStruct"><cod_munic xsi:type="xsd:string">4314902</cod_munic><cep xsi:type="xsd:string">90010-000</cep><endereco xsi:type="xsd:string"></endereco><uf xsi:type="xsd:string">RS</uf><nome_munic xsi:type="xsd:string"></nome_munic><bairro xsi:type="xsd:string">Floresta</bairro></item></return></n1:ConsultaCepResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>
 )"));
-    const QList<TRemotable*> back = ReadResponse(ISDMCep(), "ConsultaCep", response).ArrayValue();
+    const TSOAPValue value = ReadResponse(ISDMCep(), "ConsultaCep", response);
+    const QList<TRemotable*> back = value.ArrayValue(); // the value owns them
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(static_cast<CepStruct*>(back[1])->bairro(), "Floresta");
     EXPECT_EQ(static_cast<CepStruct*>(back[0])->endereco(), "");
@@ -225,6 +227,26 @@ TEST_F(EnvelopeTest, RpcResponseWithMultiReferenceValues)
     auto* cep = static_cast<WS_CEP::CepStruct*>(value.ArrayValue()[0]);
     EXPECT_EQ(cep->endereco(), "Rua dos Andradas");
     EXPECT_EQ(cep->nome_munic(), "Porto Alegre");
+}
+
+TEST(PamCardEnvelopeTest, UnqualifiedElementsAndAnInlineArray)
+{
+    using namespace WS_PamCard;
+    Initialize();
+    std::vector<TSOAPValue> args;
+    args.push_back(TSOAPValue::Object(std::make_unique<requestTO>()));
+    const QByteArray request = WriteRequest(WSTransacional(), "execute", args);
+    EXPECT_TRUE(request.contains("<arg0 ")) << request.constData();
+
+    auto response = std::make_unique<responseTO>();
+    response->Setfields({QStringLiteral("a"), QStringLiteral("b")});
+    const QByteArray xml =
+        WriteResponse(WSTransacional(), "execute", TSOAPValue::Object(std::move(response)));
+    EXPECT_TRUE(xml.contains("<fields>a</fields><fields>b</fields></return>")) << xml.constData();
+    auto back = ReadResponse(WSTransacional(), "execute", xml).Take<responseTO>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fields(), (QList<QString>{"a", "b"}));
+    Finalize();
 }
 
 QByteArray insereSMPResponseWith(const QString& resultContent)

@@ -1,4 +1,5 @@
 // The platform's remotable types and registries on a small unit of test types.
+#include "../support/ScopedTimeZone.h"
 #include "platform/core/Exception.h"
 #include "platform/soap/InvRegistry.h"
 #include "platform/soap/RemClassRegistry.h"
@@ -7,7 +8,6 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
-#include <time.h>
 
 namespace {
 
@@ -65,6 +65,17 @@ TEST(RemotableTest, SettersTakeObjectsAndFreeOnlyWhatTheyReplace)
     EXPECT_EQ(freed, (QStringList{"first", "a", "kept", "b", "second"}));
 }
 
+TEST(RemotableTest, AnElementTwiceInAnArrayIsFreedOnce)
+{
+    freed.clear();
+    {
+        Holder h;
+        Item* twice = item("twice");
+        h.SetItems({twice, item("other"), twice});
+    }
+    EXPECT_EQ(freed, (QStringList{"twice", "other"}));
+}
+
 TEST(RemotableTest, PropertyTableWorksAsTheSettersAndChecksClasses)
 {
     Holder h;
@@ -107,24 +118,6 @@ TEST(RemotableTest, DecimalKeepsTheExactCanonicalText)
     }
 }
 
-class TimeZone
-{
-public:
-    explicit TimeZone(const char* tz) : m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        qputenv("TZ", m_old);
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-};
-
 TEST(RemotableTest, DateTimeTextAndPointInTimeInBothZones)
 {
     const QList<std::pair<QString, QString>> texts = {
@@ -144,7 +137,7 @@ TEST(RemotableTest, DateTimeTextAndPointInTimeInBothZones)
         EXPECT_THROW(d.XSToNative(bad), Exception) << bad.toStdString();
     }
     for (const char* zone : {"UTC", "America/Sao_Paulo"}) {
-        TimeZone tz(zone);
+        ScopedTimeZone tz(zone);
         TXSDateTime withOffset;
         withOffset.XSToNative("2026-12-15T08:30:00-03:00");
         EXPECT_EQ(withOffset.AsUTCDateTime(),
