@@ -1673,13 +1673,13 @@ void Translator::CoerceOperands(Items& items, int begin, int& end,
 
 namespace {
 
-struct NumberColumnSpec
+struct NumberColumnType
 {
     std::optional<int> precision; // none: any number
     int scale = 0;
 };
 
-std::optional<NumberColumnSpec> NumberSpecOf(const QString& declared)
+std::optional<NumberColumnType> NumberTypeOf(const QString& declared)
 {
     if (TypeOfDeclared(declared) != ColumnType::Number)
         return std::nullopt;
@@ -1689,14 +1689,14 @@ std::optional<NumberColumnSpec> NumberSpecOf(const QString& declared)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression integer(QStringLiteral(R"(^\s*(?:INTEGER|INT|SMALLINT)\s*$)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    NumberColumnSpec spec;
+    NumberColumnType numberType;
     if (const auto m = sized.match(declared); m.hasMatch()) {
-        spec.precision = m.captured(1) == QLatin1String("*") ? 38 : m.captured(1).toInt();
-        spec.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        numberType.precision = m.captured(1) == QLatin1String("*") ? 38 : m.captured(1).toInt();
+        numberType.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
     } else if (integer.match(declared).hasMatch()) {
-        spec.precision = 38;
+        numberType.precision = 38;
     }
-    return spec;
+    return numberType;
 }
 
 // Name of the table written by INSERT / UPDATE, starting at k; k moves past it and its alias.
@@ -1722,17 +1722,17 @@ QString WrittenTable(const Items& items, int& k)
     return name;
 }
 
-Items NumberColumnCall(Items value, const NumberColumnSpec& spec, bool plsql)
+Items NumberColumnCall(Items value, const NumberColumnType& numberType, bool plsql)
 {
     const int pos = value.front().pos;
     const int end = value.back().end;
     auto number = [&](int n) { return MakeTok(Tok::Number, QString::number(n), pos, end); };
     auto comma = [&] { return MakeTok(Tok::Comma, QStringLiteral(","), pos, end); };
     value.push_back(comma());
-    value.push_back(spec.precision ? number(*spec.precision)
-                                   : MakeWord(QStringLiteral("NULL"), pos, end));
+    value.push_back(numberType.precision ? number(*numberType.precision)
+                                         : MakeWord(QStringLiteral("NULL"), pos, end));
     value.push_back(comma());
-    value.push_back(number(spec.scale));
+    value.push_back(number(numberType.scale));
     value.push_back(comma());
     value.push_back(number(plsql ? 1 : 0));
     return Items{MakeWord(QStringLiteral("ORA_NUMBER_COLUMN"), pos, end),
@@ -1759,9 +1759,9 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
     const auto shape = m_cat.Table(table);
     if (!shape.exists)
         return;
-    auto specOf = [&](const QString& column) -> std::optional<NumberColumnSpec> {
+    auto numberTypeOf = [&](const QString& column) -> std::optional<NumberColumnType> {
         const qsizetype c = shape.names.indexOf(column.toUpper());
-        return c < 0 || c >= shape.declared.size() ? std::nullopt : NumberSpecOf(shape.declared[c]);
+        return c < 0 || c >= shape.declared.size() ? std::nullopt : NumberTypeOf(shape.declared[c]);
     };
     if (insert) {
         QStringList columns;
@@ -1780,9 +1780,10 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
         for (int v = 0; v < int(values.size()); ++v) {
             if (v > 0)
                 rebuilt.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
-            const auto spec = v < columns.size() ? specOf(columns[v]) : std::nullopt;
-            const Items value =
-                spec && !values[v].empty() ? NumberColumnCall(values[v], *spec, plsql) : values[v];
+            const auto numberType = v < columns.size() ? numberTypeOf(columns[v]) : std::nullopt;
+            const Items value = numberType && !values[v].empty()
+                                    ? NumberColumnCall(values[v], *numberType, plsql)
+                                    : values[v];
             rebuilt.insert(rebuilt.end(), value.begin(), value.end());
         }
         items[k + 1].sub = std::move(rebuilt);
@@ -1803,9 +1804,9 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
         while (eq < i && !items[eq].IsOp("="))
             ++eq;
         if (eq > start && eq + 1 < i && IsNamePart(items[eq - 1])) {
-            if (const auto spec = specOf(PartName(items[eq - 1]))) {
+            if (const auto numberType = numberTypeOf(PartName(items[eq - 1]))) {
                 const Items call = NumberColumnCall(
-                    Items(items.begin() + eq + 1, items.begin() + i), *spec, plsql);
+                    Items(items.begin() + eq + 1, items.begin() + i), *numberType, plsql);
                 items.erase(items.begin() + eq + 1, items.begin() + i);
                 items.insert(items.begin() + eq + 1, call.begin(), call.end());
                 const int delta = int(call.size()) - (i - eq - 1);
