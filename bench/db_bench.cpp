@@ -168,13 +168,19 @@ long long layerRead(int limit)
     return sum;
 }
 
+constexpr const char* kInsert =
+    "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(:CODIGO, :DESCRICAO, :VALOR)";
+
+// The engine's text of kInsert, as the profile rewrites it (its parameters in the same order):
+// both sides make the engine do the same work for every row, the Oracle checks of the number
+// columns included.
+QByteArray g_engineInsert;
+
 void rawInserts(sqlite3* db, int count)
 {
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(?,?,?)", -1,
-                             &stmt, nullptr),
-          db);
+    check(sqlite3_prepare_v2(db, g_engineInsert.constData(), -1, &stmt, nullptr), db);
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_int(stmt, 1, i);
         const QByteArray text = QByteArray("Novo ") + QByteArray::number(i);
@@ -193,8 +199,7 @@ void layerInserts(TDatabase& database, int count, bool apply = true)
 {
     TQuery q;
     TUpdateSQL upd;
-    upd.InsertSQL.Add(QStringLiteral(
-        "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(:CODIGO, :DESCRICAO, :VALOR)"));
+    upd.InsertSQL.Add(QString::fromLatin1(kInsert));
     q.SQL().Add(QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR FROM TARGET WHERE 1 = 0"));
     q.CachedUpdates = true;
     q.UpdateObject = &upd;
@@ -235,15 +240,24 @@ int main(int argc, char** argv)
     createTable(path, rows);
     std::printf("%d rows, %d repeats, sides alternating\n", rows, repeats);
 
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
     TDatabase database(QStringLiteral("Data_Base"));
     database.DriverName = QStringLiteral("SQLITE");
     database.SetParams({QStringLiteral("SERVER NAME=") + path});
     database.Open();
+    // The raw side works on the layer's own connection: the same page cache, and the profile's
+    // functions that the engine statements call.
+    sqlite3* raw = database.EmbeddedHandle();
     g_engineSelect =
         database.Profile()->Translate(QString::fromLatin1(kSelect)).statements.first().sql.toUtf8();
-    std::printf("engine statement of both sides: %s\n", g_engineSelect.constData());
+    const oracle::Statement insert =
+        database.Profile()->Translate(QString::fromLatin1(kInsert)).statements.first();
+    if (insert.params != QStringList{"CODIGO", "DESCRICAO", "VALOR"}) {
+        std::fprintf(stderr, "unexpected parameters of the engine's insert\n");
+        return 1;
+    }
+    g_engineInsert = insert.sql.toUtf8();
+    std::printf("engine statements of both sides:\n  %s\n  %s\n", g_engineSelect.constData(),
+                g_engineInsert.constData());
 
     if (wanted("first")) {
         constexpr int kRuns = 200; // each open is short: time many in a row
@@ -303,6 +317,5 @@ int main(int argc, char** argv)
                         perPost, perPost / first);
         }
     }
-    sqlite3_close(raw);
     return 0;
 }

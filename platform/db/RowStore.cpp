@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include "platform/db/Utf8InPlace.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -77,28 +79,62 @@ const char* decode(const char* p, Variant* out)
 
 } // namespace
 
-RowStore::Writer::Writer(RowStore& store) : m_store(store), m_row(store.m_pending)
+char* RowStore::Writer::reserve(size_t size)
 {
-    m_row.clear();
+    if (!m_row) { // the row begins where the last block's rows end
+        if (m_store.m_blocks.empty())
+            m_store.addBlock(nullptr, 0, 0);
+        char* block = m_store.m_blocks.back().get();
+        m_row = m_pos = block + m_store.m_used;
+        m_end = block + m_store.m_capacity;
+    }
+    if (static_cast<size_t>(m_end - m_pos) < size) {
+        const size_t kept = static_cast<size_t>(m_pos - m_row);
+        m_row = m_store.addBlock(m_row, kept, size);
+        m_pos = m_row + kept;
+        m_end = m_row + m_store.m_capacity;
+    }
+    char* at = m_pos;
+    m_pos += size;
+    return at;
 }
 
 void RowStore::Writer::put(const char* data, size_t size)
 {
-    m_row.insert(m_row.end(), data, data + size);
+    std::memcpy(reserve(size), data, size);
 }
 
 void RowStore::Writer::putTag(char tag)
 {
-    m_row.push_back(tag);
+    *reserve(1) = tag;
 }
+
+namespace {
+
+char* writeLength(char* p, quint64 length)
+{
+    while (length >= 0x80) {
+        *p++ = static_cast<char>((length & 0x7f) | 0x80);
+        length >>= 7;
+    }
+    *p++ = static_cast<char>(length);
+    return p;
+}
+
+int lengthBytes(quint64 length)
+{
+    int bytes = 1;
+    for (; length >= 0x80; length >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+} // namespace
 
 void RowStore::Writer::putLength(quint64 length)
 {
-    while (length >= 0x80) {
-        m_row.push_back(static_cast<char>((length & 0x7f) | 0x80));
-        length >>= 7;
-    }
-    m_row.push_back(static_cast<char>(length));
+    char* const start = reserve(10); // the longest variable-length integer
+    m_pos = writeLength(start, length);
 }
 
 void RowStore::Writer::addNull()
@@ -130,8 +166,24 @@ void RowStore::Writer::addUtf8(const char* text, int size)
 
 void RowStore::Writer::addText(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    addUtf8(utf8.constData(), static_cast<int>(utf8.size()));
+    // Encoded in place: tag, room for the longest length, the text; then the length written in
+    // as many bytes as it takes and the text moved up to it.
+    const auto room = static_cast<size_t>(utf8::maxBytes(text.size()));
+    const int roomLengthBytes = lengthBytes(room);
+    char* const start = reserve(1 + static_cast<size_t>(roomLengthBytes) + room);
+    char* const textStart = start + 1 + roomLengthBytes;
+    const char* const textEnd = utf8::encode(text, textStart);
+    if (!textEnd) {
+        m_pos = start;
+        const QByteArray bytes = text.toUtf8();
+        return addUtf8(bytes.constData(), static_cast<int>(bytes.size()));
+    }
+    const auto size = static_cast<size_t>(textEnd - textStart);
+    const int sizeLengthBytes = lengthBytes(size);
+    if (sizeLengthBytes < roomLengthBytes)
+        std::memmove(start + 1 + sizeLengthBytes, textStart, size);
+    *start = Text;
+    m_pos = writeLength(start + 1, size) + size;
 }
 
 void RowStore::Writer::addBlob(const char* data, int size)
@@ -183,14 +235,17 @@ void RowStore::Writer::add(const Variant& value, TFieldType type)
 
 RowStore::Offset RowStore::Writer::finish()
 {
-    const Offset offset = m_store.store(m_row.data(), m_row.size());
-    m_row.clear();
-    return offset;
+    reserve(0); // a row of no values still has a place
+    char* block = m_store.m_blocks.back().get();
+    const auto start = static_cast<size_t>(m_row - block);
+    m_store.m_used = static_cast<size_t>(m_pos - block);
+    m_row = nullptr;
+    return (static_cast<Offset>(m_store.m_blocks.size() - 1) << 32) | start;
 }
 
 void RowStore::Writer::discard()
 {
-    m_row.clear();
+    m_row = nullptr; // its bytes were never counted as used
 }
 
 static std::atomic<size_t> g_mappedBytes{0};
@@ -210,18 +265,51 @@ size_t RowStore::mappedBytes()
     return g_mappedBytes;
 }
 
+namespace {
+
+// A mapping of `size` bytes that starts on a multiple of `alignment`.
+char* mapAligned(size_t size, size_t alignment)
+{
+    void* area = ::mmap(nullptr, size + alignment, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* start = static_cast<char*>(area);
+    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + alignment - 1) &
+                                            ~(uintptr_t(alignment) - 1));
+    if (aligned > start)
+        ::munmap(start, static_cast<size_t>(aligned - start));
+    if (const size_t tail = static_cast<size_t>(start + size + alignment - (aligned + size)))
+        ::munmap(aligned + size, tail);
+    return aligned;
+}
+
+} // namespace
+
 RowStore::Block RowStore::newBlock(size_t size)
 {
-    // Small blocks come from the heap (a short list costs no system call); large ones are mapped
-    // with their pages present, one request instead of a page fault per page the rows fill.
+    // Small blocks come from the heap (a short list costs no system call). Large ones are
+    // mapped with their pages present: one request instead of a fault for every page the rows
+    // fill. A block of 2 MB on a 2 MB boundary may be one huge page, which the kernel clears at
+    // a fraction of the cost of 512 small ones.
     if (size < kMappedBlockSize)
         return Block(new char[size], Unmap{size});
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
+    char* block = nullptr;
+    if (size % kBlockSize == 0) {
+        block = mapAligned(size, kBlockSize);
+        ::madvise(block, size, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        ::madvise(block, size, MADV_POPULATE_WRITE); // a kernel without it faults on first use
+#endif
+    } else {
+        void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (area == MAP_FAILED)
+            throw std::bad_alloc();
+        block = static_cast<char*>(area);
+    }
     g_mappedBytes += size;
-    return Block(static_cast<char*>(block), Unmap{size});
+    return Block(block, Unmap{size});
 }
 
 void RowStore::clear()
@@ -231,19 +319,16 @@ void RowStore::clear()
     m_capacity = 0;
 }
 
-RowStore::Offset RowStore::store(const char* data, size_t size)
+char* RowStore::addBlock(const char* row, size_t kept, size_t more)
 {
-    if (m_blocks.empty() || m_used + size > m_capacity) {
-        const size_t grown =
-            m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_capacity, kBlockSize);
-        m_capacity = std::max(size, grown); // a row longer than that gets a block of its size
-        m_blocks.push_back(newBlock(m_capacity));
-        m_used = 0;
-    }
-    const Offset offset = (static_cast<Offset>(m_blocks.size() - 1) << 32) | m_used;
-    std::memcpy(m_blocks.back().get() + m_used, data, size);
-    m_used += size;
-    return offset;
+    const size_t grown = m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_capacity, kBlockSize);
+    m_capacity = std::max(kept + more, grown); // a row longer than that gets a block of its size
+    m_blocks.push_back(newBlock(m_capacity));
+    m_used = 0;
+    char* block = m_blocks.back().get();
+    if (kept)
+        std::memcpy(block, row, kept);
+    return block;
 }
 
 const char* RowStore::at(Offset offset) const
@@ -257,6 +342,14 @@ RowStore::Offset RowStore::append(const QList<Variant>& values,
     Writer writer(*this);
     for (qsizetype i = 0; i < values.size(); ++i)
         writer.add(values[i], types[static_cast<size_t>(i)]);
+    return writer.finish();
+}
+
+RowStore::Offset RowStore::appendNulls(int count)
+{
+    Writer writer(*this);
+    for (int i = 0; i < count; ++i)
+        writer.addNull();
     return writer.finish();
 }
 

@@ -17,11 +17,15 @@ class RowStore
 public:
     using Offset = quint64;
 
-    // Appends one row, value by value; finish() returns where it starts.
+    // Appends rows, value by value, straight into the store's last block; finish() returns where
+    // the row starts. A row that does not fit the block moves whole into the next one.
     class Writer
     {
     public:
-        explicit Writer(RowStore& store);
+        explicit Writer(RowStore& store) : m_store(store) {}
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+        ~Writer() { discard(); }
         void addNull();
         void addNumber(double value);
         void addUtf8(const char* text, int size); // a text column's value
@@ -33,26 +37,33 @@ public:
         void discard(); // forgets a row begun (a failed fetch)
 
     private:
+        char* reserve(size_t size); // room for `size` more bytes of the row
         void put(const char* data, size_t size);
         void putTag(char tag);
         void putLength(quint64 length);
         RowStore& m_store;
-        std::vector<char>& m_row; // the store's buffer of the row being written
+        char* m_row = nullptr; // where the row being written starts; null before its first value
+        char* m_pos = nullptr;
+        char* m_end = nullptr; // of the block
     };
 
     void clear();
     // Bytes mapped for rows by every store of the process (outside the heap's figures).
     static size_t mappedBytes();
     Offset append(const QList<Variant>& values, const std::vector<TFieldType>& types);
+    Offset appendNulls(int count);
     Variant value(Offset row, int field) const;
     void values(Offset row, int count, Variant* out) const;
 
 private:
-    // Blocks grow from a few pages (a short list) to a megabyte (a long one).
+    // Blocks grow from a few pages (a short list) to 2 MB (a long one); blocks of 2 MB are
+    // mappings of their own that the kernel may back with one huge page each.
     static constexpr size_t kFirstBlockSize = 16 * 1024;
-    static constexpr size_t kBlockSize = 1024 * 1024;
+    static constexpr size_t kBlockSize = 2 * 1024 * 1024;
     static constexpr size_t kMappedBlockSize = 256 * 1024;
-    Offset store(const char* data, size_t size);
+    // Opens a block for a row of which `kept` bytes are written at `row` and `more` are to come;
+    // returns the block's start.
+    char* addBlock(const char* row, size_t kept, size_t more);
     const char* at(Offset offset) const;
 
     struct Unmap
@@ -64,7 +75,6 @@ private:
     static Block newBlock(size_t size);
 
     std::vector<Block> m_blocks;
-    std::vector<char> m_pending; // one writer at a time
-    size_t m_used = 0;           // in the last block
-    size_t m_capacity = 0;       // of the last block
+    size_t m_used = 0;     // in the last block
+    size_t m_capacity = 0; // of the last block
 };

@@ -4,6 +4,7 @@
 #include "platform/db/oracle/OracleProfile.h"
 
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,19 +21,24 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     sqlite3_stmt* handle() const { return m_stmt; }
-    void bind(int index, const Variant& engineValue); // 0-based; a value already in engine form
-    bool step();                                      // true while a row is there
-    void reset();                                     // ends a run and clears the bindings
+    // Binds a parameter (0-based) in the engine's form of `value` (oracle::Profile::ToEngine).
+    // Text is bound from a buffer of the parameter's own, kept until the next reset.
+    void bind(int index, const Variant& value);
+    bool step();  // true while a row is there
+    void reset(); // ends a run and clears the bindings
     int columnCount() const;
     int changes() const; // rows written by the last run
     int errorCode() const { return m_errorCode; }
 
 private:
     [[noreturn]] void fail();
+    int bindText(int position, QStringView text);
+    int bindEngineValue(int position, const Variant& value);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QString m_loggable;
     int m_errorCode = 0;
+    std::vector<std::vector<char>> m_text; // per parameter
 };

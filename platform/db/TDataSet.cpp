@@ -86,8 +86,7 @@ void TDataSet::Open()
     m_rows.clear();
     m_store.clear();
     m_currentOffset = kNotDecoded;
-    m_deleted.clear();
-    m_changeOrder.clear();
+    clearChanges();
     m_blobModified = QList<bool>(FieldCount(), false);
     m_fetchDone = false;
     m_state = TDataSetState::dsBrowse;
@@ -124,8 +123,7 @@ void TDataSet::Close()
     m_rows.clear();
     m_store.clear();
     m_currentOffset = kNotDecoded;
-    m_deleted.clear();
-    m_changeOrder.clear();
+    clearChanges();
     m_current = -1;
     m_eof = m_bof = true;
     m_fetchDone = true;
@@ -203,12 +201,6 @@ void TDataSet::setRowValues(int row, const QList<Variant>& values)
     m_rows[row].values = m_store.append(values, m_types);
 }
 
-void TDataSet::insertRow(int position, Row row, const QList<Variant>& values)
-{
-    row.values = m_store.append(values, m_types);
-    m_rows.insert(m_rows.begin() + position, std::move(row));
-}
-
 void TDataSet::eraseRow(int position)
 {
     m_rows.erase(m_rows.begin() + position);
@@ -226,7 +218,7 @@ Variant TDataSet::OriginalValue(int field) const
     const Row& row = m_rows[m_current];
     if (row.status == Row::Inserted)
         return {};
-    return row.original ? row.original->at(field) : valueOf(m_current, field);
+    return m_store.value(originalOf(row), field);
 }
 
 void TDataSet::setFieldValue(int field, const Variant& value)
@@ -445,9 +437,10 @@ void TDataSet::beginNewRecord(int position)
     row.id = static_cast<quint32>(m_nextId++);
     row.status = Row::Inserted;
     notify(DataEvent::RowAboutToBeInserted, position);
-    insertRow(position, std::move(row), QList<Variant>(FieldCount()));
+    row.values = m_store.appendNulls(FieldCount());
+    m_rows.insert(m_rows.begin() + position, row);
     m_current = position;
-    m_buffer = QList<Variant>(FieldCount());
+    m_buffer.fill(Variant(), FieldCount());
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
     m_recordModified = false;
     m_eof = m_bof = false;
@@ -484,10 +477,33 @@ void TDataSet::CheckBrowseMode()
         Post();
 }
 
-void TDataSet::removeFromChangeOrder(TBookmark id)
+void TDataSet::queueChange(Row& row)
 {
-    m_changeOrder.erase(std::remove(m_changeOrder.begin(), m_changeOrder.end(), id),
-                        m_changeOrder.end());
+    if (row.change)
+        return;
+    row.change = ++m_changes;
+    ++m_pendingChanges;
+}
+
+void TDataSet::dropChange(Row& row)
+{
+    if (row.change)
+        --m_pendingChanges;
+    row.change = 0;
+    m_original.remove(row.id);
+}
+
+RowStore::Offset TDataSet::originalOf(const Row& row) const
+{
+    return m_original.value(row.id, row.values);
+}
+
+void TDataSet::clearChanges()
+{
+    m_deleted.clear();
+    m_original.clear();
+    m_changes = 0;
+    m_pendingChanges = 0;
 }
 
 void TDataSet::applyNow(TUpdateKind kind, const QList<Variant>& values,
@@ -510,13 +526,10 @@ void TDataSet::Post()
     if (CachedUpdates) {
         if (inserting || m_recordModified || row.status != Row::Unmodified) {
             if (!inserting && row.status == Row::Unmodified) {
-                row.original = std::make_unique<QList<Variant>>(rowValues(m_current));
+                m_original.insert(row.id, row.values);
                 row.status = Row::Modified;
             }
-            if (!row.queued) {
-                m_changeOrder.push_back(row.id);
-                row.queued = true;
-            }
+            queueChange(row);
         }
         setRowValues(m_current, m_buffer);
     } else {
@@ -525,8 +538,7 @@ void TDataSet::Post()
         applyNow(inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_buffer, original);
         setRowValues(m_current, m_buffer);
         row.status = Row::Unmodified;
-        row.queued = false;
-        row.original.reset();
+        dropChange(row);
     }
     m_recordModified = false;
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
@@ -590,17 +602,17 @@ void TDataSet::Delete()
     Row& row = currentRow();
     if (CachedUpdates) {
         if (row.status == Row::Inserted) {
-            removeFromChangeOrder(row.id);
+            dropChange(row);
         } else {
-            if (!row.queued)
-                m_changeOrder.push_back(row.id);
-            row.queued = true;
-            QList<Variant> values = rowValues(m_current);
-            m_deleted.push_back({std::move(row), std::move(values), m_current});
+            queueChange(row);
+            m_deleted.push_back({row, m_current});
         }
     } else {
         const QList<Variant> values = rowValues(m_current);
-        applyNow(TUpdateKind::ukDelete, values, row.original ? *row.original : values);
+        QList<Variant> original(FieldCount());
+        m_store.values(originalOf(row), FieldCount(), original.data());
+        applyNow(TUpdateKind::ukDelete, values, original);
+        dropChange(row);
     }
     removeRow(m_current);
     notify(DataEvent::RecordChange);
@@ -611,40 +623,46 @@ void TDataSet::Delete()
 
 bool TDataSet::UpdatesPending() const
 {
-    return !m_changeOrder.empty();
+    return m_pendingChanges > 0;
 }
 
 void TDataSet::ApplyUpdates()
 {
     checkActive();
     CheckBrowseMode();
-    if (m_changeOrder.empty())
+    if (m_pendingChanges == 0)
         return;
     if (!UpdateObject)
         throw EDatabaseError(
             QStringLiteral("%1: No update object to apply the cached updates").arg(label()));
-    QHash<TBookmark, int> rowOf;
-    rowOf.reserve(static_cast<qsizetype>(m_rows.size()));
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
-        rowOf.insert(m_rows[i].id, i);
-    QHash<TBookmark, int> deletedOf;
-    for (int i = 0; i < static_cast<int>(m_deleted.size()); ++i)
-        deletedOf.insert(m_deleted[i].row.id, i);
-    const QList<Variant> noValues(FieldCount());
-    for (const TBookmark id : m_changeOrder) {
-        if (const auto it = rowOf.constFind(id); it != rowOf.constEnd()) {
-            const Row& row = m_rows[*it];
-            const QList<Variant> values = rowValues(*it);
-            if (row.status == Row::Inserted)
-                UpdateObject->Apply(TUpdateKind::ukInsert, *this, values, noValues);
-            else
-                UpdateObject->Apply(TUpdateKind::ukModify, *this, values,
-                                    row.original ? *row.original : values);
-        } else if (const auto del = deletedOf.constFind(id); del != deletedOf.constEnd()) {
-            const DeletedRow& deleted = m_deleted[*del];
-            UpdateObject->Apply(TUpdateKind::ukDelete, *this, deleted.values,
-                                deleted.row.original ? *deleted.row.original : deleted.values);
+    // One pass finds the changed rows (kept or deleted) by their place in the change order.
+    struct Change
+    {
+        const Row* row = nullptr;
+        bool deleted = false;
+    };
+    std::vector<Change> order(m_changes);
+    for (const Row& row : m_rows)
+        if (row.change)
+            order[row.change - 1] = {&row, false};
+    for (const DeletedRow& deleted : m_deleted)
+        order[deleted.row.change - 1] = {&deleted.row, true};
+    const int count = FieldCount();
+    QList<Variant> values(count);
+    QList<Variant> original(count);
+    const QList<Variant> noValues(count);
+    for (const Change& change : order) {
+        if (!change.row)
+            continue;
+        const Row& row = *change.row;
+        m_store.values(row.values, count, values.data());
+        if (row.status == Row::Inserted) {
+            UpdateObject->Apply(TUpdateKind::ukInsert, *this, values, noValues);
+            continue;
         }
+        m_store.values(originalOf(row), count, original.data());
+        UpdateObject->Apply(change.deleted ? TUpdateKind::ukDelete : TUpdateKind::ukModify, *this,
+                            values, original);
     }
 }
 
@@ -652,11 +670,9 @@ void TDataSet::CommitUpdates()
 {
     for (Row& row : m_rows) {
         row.status = Row::Unmodified;
-        row.queued = false;
-        row.original.reset();
+        row.change = 0;
     }
-    m_deleted.clear();
-    m_changeOrder.clear();
+    clearChanges();
 }
 
 void TDataSet::CancelUpdates()
@@ -672,23 +688,21 @@ void TDataSet::CancelUpdates()
             eraseRow(i);
             continue;
         }
-        if (row.original)
-            setRowValues(i, *row.original);
-        row.original.reset();
+        row.values = originalOf(row);
         row.status = Row::Unmodified;
-        row.queued = false;
+        row.change = 0;
         ++i;
     }
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
-        Row row = std::move(it->row);
-        const QList<Variant> values = row.original ? *row.original : it->values;
-        row.original.reset();
+        Row row = it->row;
+        row.values = originalOf(row);
         row.status = Row::Unmodified;
-        row.queued = false;
-        insertRow(std::min(it->position, static_cast<int>(m_rows.size())), std::move(row), values);
+        row.change = 0;
+        m_rows.insert(m_rows.begin() + std::min(it->position, static_cast<int>(m_rows.size())),
+                      row);
     }
-    m_deleted.clear();
-    m_changeOrder.clear();
+    clearChanges();
+    m_currentOffset = kNotDecoded;
     const int index = indexOfBookmark(current);
     m_current = index >= 0 ? index : (m_rows.empty() ? -1 : 0);
     m_eof = m_bof = m_rows.empty();

@@ -3,6 +3,7 @@
 #include "platform/db/RowStore.h"
 #include "platform/db/TField.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <deque>
@@ -128,23 +129,23 @@ protected:
 
 private:
     friend class TField;
+    // 16 bytes a row read: the values live in the row store.
     struct Row
     {
-        RowStore::Offset values = 0;              // the row's values as now
-        std::unique_ptr<QList<Variant>> original; // as read, once the row holds a change
-        quint32 id = 0;                           // its bookmark
-        enum Status : quint8
+        enum Status : quint32
         {
             Unmodified,
             Modified,
             Inserted
-        } status = Unmodified;
-        bool queued = false; // listed in the change order
+        };
+        RowStore::Offset values = 0; // the row's values as now
+        quint32 id = 0;              // its bookmark
+        quint32 change : 30 = 0;     // 1-based place in the order of first changes; 0: none
+        quint32 status : 2 = Unmodified;
     };
     QList<Variant> rowValues(int row) const;
     void setRowValues(int row, const QList<Variant>& values);
     Variant valueOf(int row, int field) const { return m_store.value(m_rows[row].values, field); }
-    void insertRow(int position, Row row, const QList<Variant>& values);
     void eraseRow(int position);
 
     QString label() const; // the name used in messages
@@ -165,7 +166,10 @@ private:
     const Variant& bufferValueConst(int field) const;
     void setFieldValue(int field, const Variant& value);
     void applyNow(TUpdateKind kind, const QList<Variant>& values, const QList<Variant>& original);
-    void removeFromChangeOrder(TBookmark id);
+    void queueChange(Row& row);
+    void dropChange(Row& row);
+    RowStore::Offset originalOf(const Row& row) const; // the values as read
+    void clearChanges();
     void removeRow(int position); // announced to the data sources
     void adjustAfterRemoval();
     Row& currentRow() { return m_rows[m_current]; }
@@ -182,11 +186,14 @@ private:
     struct DeletedRow
     {
         Row row;
-        QList<Variant> values;
         int position;
     };
-    std::vector<DeletedRow> m_deleted;    // cached deletions awaiting ApplyUpdates
-    std::vector<TBookmark> m_changeOrder; // rows in the order of their first change
+    std::vector<DeletedRow> m_deleted; // cached deletions awaiting ApplyUpdates
+    // The encoding a row had when read, by bookmark, for rows changed under cached updates (the
+    // store never overwrites an encoding).
+    QHash<quint32, RowStore::Offset> m_original;
+    quint32 m_changes = 0; // changes numbered so far, in the order of each row's first
+    int m_pendingChanges = 0;
     TDataSetState m_state = TDataSetState::dsInactive;
     int m_current = -1;
     bool m_eof = true;

@@ -113,6 +113,8 @@ QString TField::AsString() const
 
 void TField::SetAsString(const QString& value)
 {
+    if (m_type == TFieldType::ftString || m_type == TFieldType::ftMemo)
+        return m_dataSet->setFieldValue(m_index, value); // text needs no conversion
     SetValue(value);
 }
 
@@ -125,6 +127,8 @@ double TField::AsFloat() const
 
 void TField::SetAsFloat(double value)
 {
+    if (m_type == TFieldType::ftFloat)
+        return m_dataSet->setFieldValue(m_index, value);
     SetValue(value);
 }
 
@@ -138,6 +142,8 @@ qint64 TField::AsInteger() const
 
 void TField::SetAsInteger(qint64 value)
 {
+    if (m_type == TFieldType::ftFloat)
+        return m_dataSet->setFieldValue(m_index, static_cast<double>(value));
     SetValue(value);
 }
 

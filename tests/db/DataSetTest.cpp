@@ -2,6 +2,7 @@
 
 #include "platform/db/TDataSource.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QSignalSpy>
 
@@ -226,6 +227,76 @@ TEST_F(DataSetTest, CancelUpdatesRestoresEveryHeldChange)
         seen << q->FieldByName(QStringLiteral("CODIGO")).AsString() + QLatin1Char(':') +
                     q->FieldByName(QStringLiteral("DESCRICAO")).AsString();
     EXPECT_EQ(seen, (QStringList{"001:Item 1", "002:Item 2", "003:Item 3"}));
+}
+
+// Each row's key moves to the key of the row before it was changed (002 -> 001 after 001 went to
+// 901, and so on): applied in any order but the one they were made in, an update meets a
+// duplicate key. An inserted row deleted again in between leaves nothing to apply.
+TEST_F(DataSetTest, CachedChangesApplyInTheOrderTheyWereMadeAndCancelBackToTheRowsAsRead)
+{
+    fillItems(150);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("901"));
+    q->Post();
+    for (int i = 2; i <= 150; ++i) {
+        q->Next();
+        if (i == 75) {
+            q->Append();
+            q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("999"));
+            q->Post();
+            q->Delete();
+            q->SetRecNo(i);
+        }
+        q->Edit();
+        q->FieldByName(QStringLiteral("CODIGO"))
+            .SetAsString(QStringLiteral("%1").arg(i - 1, 3, 10, QLatin1Char('0')));
+        q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Moved"));
+        q->Post();
+    }
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("150"));
+    q->Post();
+    q->First();
+    q->Delete(); // the row now keyed 901
+
+    TransactionGuard transaction(*db);
+    q->ApplyUpdates();
+    transaction.commit();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 150);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE DESCRICAO = 'Moved'")).toInt(),
+              149);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT MIN(CODIGO) || '-' || MAX(CODIGO) FROM ITEM")).toString(),
+        QStringLiteral("001-150"));
+
+    // Cancelling (before a commit of the cache) gives back every row as it was read.
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->RecordCount(), 150);
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("001"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Item 1"));
+    q->Last();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("150"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Item 150"));
+}
+
+TEST_F(DataSetTest, AnInsertedRowDeletedAgainLeavesNothingPending)
+{
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    q->Open();
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("001"));
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    q->Delete();
+    EXPECT_FALSE(q->UpdatesPending());
 }
 
 TEST_F(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)

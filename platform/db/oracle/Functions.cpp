@@ -86,6 +86,8 @@ double RoundToScale(double value, int scale)
 {
     if (!std::isfinite(value) || scale > 300 || scale < -300)
         return value;
+    if (scale >= 0 && value == std::trunc(value))
+        return value; // a whole number has no digits past the point to round
     const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
     const qsizetype point = text.indexOf(u'.');
     QString digits = point < 0 ? text : text.left(point) + text.mid(point + 1);

@@ -1,0 +1,98 @@
+#include "platform/db/RowStore.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString repeated(QChar c, int count)
+{
+    return QString(count, c);
+}
+
+struct Case
+{
+    const char* name;
+    Variant value;
+    TFieldType type;
+};
+
+// Values whose encodings sit on the edges: length headers of one, two and three bytes, every
+// width of UTF-8, whole and fractional numbers, and a text longer than any block.
+std::vector<Case> edgeCases()
+{
+    return {
+        {"null", Variant(), TFieldType::ftString},
+        {"empty text", QString(""), TFieldType::ftString},
+        {"127 bytes", repeated(u'a', 127), TFieldType::ftString},
+        {"128 bytes", repeated(u'a', 128), TFieldType::ftString},
+        {"42 three-byte chars, 126 bytes", repeated(QChar(0x20ac), 42), TFieldType::ftString},
+        {"43 three-byte chars, 129 bytes", repeated(QChar(0x20ac), 43), TFieldType::ftString},
+        {"16383 bytes", repeated(u'b', 16383), TFieldType::ftString},
+        {"16384 bytes", repeated(u'b', 16384), TFieldType::ftString},
+        {"accents", QStringLiteral("Situação tributária ÇÃO"), TFieldType::ftString},
+        {"surrogate pair", QStringLiteral("nota \U0001F4C4 fiscal"), TFieldType::ftString},
+        {"longer than a block", repeated(QChar(0xe9), 3 * 1024 * 1024), TFieldType::ftString},
+        {"zero", 0.0, TFieldType::ftFloat},
+        {"negative whole", -123456789.0, TFieldType::ftFloat},
+        {"fraction", 1234.5678, TFieldType::ftFloat},
+        {"beyond whole-number range", 1e16, TFieldType::ftFloat},
+        {"blob", QByteArray("\x00\x01\xff", 3), TFieldType::ftBlob},
+        {"date", QDateTime(QDate(2026, 10, 18), QTime(0, 0), Qt::UTC), TFieldType::ftDateTime},
+    };
+}
+
+TEST(RowStoreTest, RowsReadBackAsWrittenAcrossBlockEdges)
+{
+    RowStore store;
+    std::vector<std::pair<RowStore::Offset, const Case*>> written;
+    const std::vector<Case> cases = edgeCases();
+    // Enough rows that blocks fill and rows are cut at every kind of value: 20 MB in all.
+    for (int round = 0; round < 6; ++round)
+        for (const Case& c : cases)
+            written.emplace_back(store.append({QString::number(round), c.value, round},
+                                              {TFieldType::ftString, c.type, TFieldType::ftFloat}),
+                                 &c);
+    for (size_t i = 0; i < written.size(); ++i) {
+        const auto [offset, c] = written[i];
+        const int round = static_cast<int>(i / cases.size());
+        Variant values[3];
+        store.values(offset, 3, values);
+        EXPECT_EQ(values[0], QString::number(round)) << c->name;
+        EXPECT_EQ(values[1], c->value) << c->name;
+        EXPECT_EQ(values[2], double(round)) << c->name;
+        EXPECT_EQ(store.value(offset, 1), c->value) << c->name;
+    }
+}
+
+TEST(RowStoreTest, NegativeZeroKeepsItsSign)
+{
+    RowStore store;
+    const RowStore::Offset row = store.append({-0.0}, {TFieldType::ftFloat});
+    EXPECT_TRUE(std::signbit(store.value(row, 0).toDouble()));
+}
+
+TEST(RowStoreTest, ALoneSurrogateIsStoredAsQtEncodesIt)
+{
+    RowStore store;
+    const QString lone = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b");
+    const RowStore::Offset row = store.append({lone}, {TFieldType::ftString});
+    EXPECT_EQ(store.value(row, 0).toString().toUtf8(), lone.toUtf8());
+}
+
+TEST(RowStoreTest, ADiscardedRowLeavesNoTrace)
+{
+    RowStore store;
+    const RowStore::Offset first = store.append({QStringLiteral("first")}, {TFieldType::ftString});
+    {
+        RowStore::Writer writer(store);
+        writer.addText(repeated(u'x', 40000)); // runs past the first block
+        writer.discard();
+    }
+    const RowStore::Offset second =
+        store.append({QStringLiteral("second")}, {TFieldType::ftString});
+    EXPECT_EQ(store.value(first, 0), QStringLiteral("first"));
+    EXPECT_EQ(store.value(second, 0), QStringLiteral("second"));
+}
+
+} // namespace
