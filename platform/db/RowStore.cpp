@@ -3,11 +3,8 @@
 #include "platform/db/Utf8InPlace.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -43,24 +40,25 @@ const char* decode(const char* p, Variant* out)
         double d = 0;
         std::memcpy(&d, p, sizeof d);
         if (out)
-            *out = d;
+            out->setValue(d); // in place when the variant held a number already
         return p + sizeof d;
     }
     case Integer: {
         quint64 zigzag = 0;
         p = readLength(p, zigzag);
         if (out)
-            *out = static_cast<double>(static_cast<qint64>(zigzag >> 1) ^
-                                       -static_cast<qint64>(zigzag & 1));
+            out->setValue(static_cast<double>(static_cast<qint64>(zigzag >> 1) ^
+                                              -static_cast<qint64>(zigzag & 1)));
         return p;
     }
     case Text:
     case Blob: {
         quint64 size = 0;
         p = readLength(p, size);
-        if (out)
-            *out = tag == Text ? Variant(QString::fromUtf8(p, static_cast<qsizetype>(size)))
-                               : Variant(QByteArray(p, static_cast<qsizetype>(size)));
+        if (out && tag == Text)
+            out->setValue(QString::fromUtf8(p, static_cast<qsizetype>(size)));
+        else if (out)
+            out->setValue(QByteArray(p, static_cast<qsizetype>(size)));
         return p + size;
     }
     case DateTime: {
@@ -248,68 +246,9 @@ void RowStore::Writer::discard()
     m_row = nullptr; // its bytes were never counted as used
 }
 
-static std::atomic<size_t> g_mappedBytes{0};
-
-void RowStore::Unmap::operator()(char* block) const
-{
-    if (size < kMappedBlockSize) {
-        delete[] block;
-        return;
-    }
-    ::munmap(block, size);
-    g_mappedBytes -= size;
-}
-
 size_t RowStore::mappedBytes()
 {
-    return g_mappedBytes;
-}
-
-namespace {
-
-// A mapping of `size` bytes that starts on a multiple of `alignment`.
-char* mapAligned(size_t size, size_t alignment)
-{
-    void* area = ::mmap(nullptr, size + alignment, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED)
-        throw std::bad_alloc();
-    auto* start = static_cast<char*>(area);
-    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + alignment - 1) &
-                                            ~(uintptr_t(alignment) - 1));
-    if (aligned > start)
-        ::munmap(start, static_cast<size_t>(aligned - start));
-    if (const size_t tail = static_cast<size_t>(start + size + alignment - (aligned + size)))
-        ::munmap(aligned + size, tail);
-    return aligned;
-}
-
-} // namespace
-
-RowStore::Block RowStore::newBlock(size_t size)
-{
-    // Small blocks come from the heap (a short list costs no system call). Large ones are
-    // mapped with their pages present: one request instead of a fault for every page the rows
-    // fill. A block of 2 MB on a 2 MB boundary may be one huge page, which the kernel clears at
-    // a fraction of the cost of 512 small ones.
-    if (size < kMappedBlockSize)
-        return Block(new char[size], Unmap{size});
-    char* block = nullptr;
-    if (size % kBlockSize == 0) {
-        block = mapAligned(size, kBlockSize);
-        ::madvise(block, size, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-        ::madvise(block, size, MADV_POPULATE_WRITE); // a kernel without it faults on first use
-#endif
-    } else {
-        void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (area == MAP_FAILED)
-            throw std::bad_alloc();
-        block = static_cast<char*>(area);
-    }
-    g_mappedBytes += size;
-    return Block(block, Unmap{size});
+    return blockmemory::mappedBytes();
 }
 
 void RowStore::clear()
@@ -323,7 +262,7 @@ char* RowStore::addBlock(const char* row, size_t kept, size_t more)
 {
     const size_t grown = m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_capacity, kBlockSize);
     m_capacity = std::max(kept + more, grown); // a row longer than that gets a block of its size
-    m_blocks.push_back(newBlock(m_capacity));
+    m_blocks.push_back(blockmemory::allocate(m_capacity));
     m_used = 0;
     char* block = m_blocks.back().get();
     if (kept)

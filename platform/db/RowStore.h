@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Variant.h"
+#include "platform/db/BlockMemory.h"
 #include "platform/db/TField.h"
 
 #include <memory>
@@ -56,24 +57,15 @@ public:
     void values(Offset row, int count, Variant* out) const;
 
 private:
-    // Blocks grow from a few pages (a short list) to 2 MB (a long one); blocks of 2 MB are
-    // mappings of their own that the kernel may back with one huge page each.
+    // Blocks grow from a few pages (a short list) to 2 MB (a long one).
     static constexpr size_t kFirstBlockSize = 16 * 1024;
-    static constexpr size_t kBlockSize = 2 * 1024 * 1024;
-    static constexpr size_t kMappedBlockSize = 256 * 1024;
+    static constexpr size_t kBlockSize = blockmemory::kHugePage;
     // Opens a block for a row of which `kept` bytes are written at `row` and `more` are to come;
     // returns the block's start.
     char* addBlock(const char* row, size_t kept, size_t more);
     const char* at(Offset offset) const;
 
-    struct Unmap
-    {
-        size_t size;
-        void operator()(char* block) const;
-    };
-    using Block = std::unique_ptr<char, Unmap>;
-    static Block newBlock(size_t size);
-
+    using Block = blockmemory::Block;
     std::vector<Block> m_blocks;
     size_t m_used = 0;     // in the last block
     size_t m_capacity = 0; // of the last block

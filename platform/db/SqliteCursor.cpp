@@ -80,31 +80,34 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
         close(); // the read snapshot ends with the result set
         return false;
     }
+    // One call into the statement per column; the value is read where it stands (this thread
+    // owns the connection).
     sqlite3_stmt* stmt = statement.handle();
     const int columns = static_cast<int>(m_columnTypes.size());
     for (int i = 0; i < columns; ++i) {
         const oracle::ColumnType type = m_columnTypes[i];
         const bool text = type == oracle::ColumnType::Text;
-        switch (sqlite3_column_type(stmt, i)) {
+        sqlite3_value* value = sqlite3_column_value(stmt, i);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             row.addNull();
             break;
         case SQLITE_INTEGER:
             if (text)
-                row.addText(QString::number(sqlite3_column_int64(stmt, i)));
+                row.addText(QString::number(sqlite3_value_int64(value)));
             else
-                row.addNumber(static_cast<double>(sqlite3_column_int64(stmt, i)));
+                row.addNumber(static_cast<double>(sqlite3_value_int64(value)));
             break;
         case SQLITE_FLOAT:
             if (text)
-                row.add(oracle::Profile::FromEngine(sqlite3_column_double(stmt, i), type),
+                row.add(oracle::Profile::FromEngine(sqlite3_value_double(value), type),
                         TFieldType::ftString);
             else
-                row.addNumber(sqlite3_column_double(stmt, i));
+                row.addNumber(sqlite3_value_double(value));
             break;
         case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+            const int size = sqlite3_value_bytes(value);
             if (text)
                 row.addUtf8(data, size);
             else
@@ -112,17 +115,18 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
             break;
         }
         default: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
+            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int size = sqlite3_value_bytes(value);
             if (text) {
                 row.addUtf8(data, size);
                 break;
             }
-            const Variant value = oracle::Profile::FromEngine(QString::fromUtf8(data, size), type);
-            if (type == oracle::ColumnType::Number && value.typeId() != QMetaType::QString)
-                row.addNumber(value.toDouble());
+            const Variant converted =
+                oracle::Profile::FromEngine(QString::fromUtf8(data, size), type);
+            if (type == oracle::ColumnType::Number && converted.typeId() != QMetaType::QString)
+                row.addNumber(converted.toDouble());
             else
-                row.add(value, fieldTypeOf(type));
+                row.add(converted, fieldTypeOf(type));
             break;
         }
         }

@@ -203,7 +203,7 @@ void TDataSet::setRowValues(int row, const QList<Variant>& values)
 
 void TDataSet::eraseRow(int position)
 {
-    m_rows.erase(m_rows.begin() + position);
+    m_rows.erase(position);
 }
 
 Variant TDataSet::CurrentValue(int field) const
@@ -438,7 +438,7 @@ void TDataSet::beginNewRecord(int position)
     row.status = Row::Inserted;
     notify(DataEvent::RowAboutToBeInserted, position);
     row.values = m_store.appendNulls(FieldCount());
-    m_rows.insert(m_rows.begin() + position, row);
+    m_rows.insert(position, row);
     m_current = position;
     m_buffer.fill(Variant(), FieldCount());
     std::fill(m_blobModified.begin(), m_blobModified.end(), false);
@@ -642,9 +642,10 @@ void TDataSet::ApplyUpdates()
         bool deleted = false;
     };
     std::vector<Change> order(m_changes);
-    for (const Row& row : m_rows)
+    m_rows.forEach([&order](const Row& row) {
         if (row.change)
             order[row.change - 1] = {&row, false};
+    });
     for (const DeletedRow& deleted : m_deleted)
         order[deleted.row.change - 1] = {&deleted.row, true};
     const int count = FieldCount();
@@ -668,10 +669,10 @@ void TDataSet::ApplyUpdates()
 
 void TDataSet::CommitUpdates()
 {
-    for (Row& row : m_rows) {
+    m_rows.forEach([](Row& row) {
         row.status = Row::Unmodified;
         row.change = 0;
-    }
+    });
     clearChanges();
 }
 
@@ -698,8 +699,7 @@ void TDataSet::CancelUpdates()
         row.values = originalOf(row);
         row.status = Row::Unmodified;
         row.change = 0;
-        m_rows.insert(m_rows.begin() + std::min(it->position, static_cast<int>(m_rows.size())),
-                      row);
+        m_rows.insert(std::min(it->position, m_rows.size()), row);
     }
     clearChanges();
     m_currentOffset = kNotDecoded;

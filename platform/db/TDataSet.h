@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/RowStore.h"
+#include "platform/db/SegmentedList.h"
 #include "platform/db/TField.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -176,7 +176,7 @@ private:
     int indexOfBookmark(TBookmark bookmark) const;
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::deque<Row> m_rows;          // grows without moving the rows already read
+    SegmentedList<Row> m_rows;       // grows without moving the rows already read
     std::vector<TFieldType> m_types; // per field
     RowStore m_store;
     // The current row's values decoded, for fields to hand out by reference.
