@@ -66,7 +66,7 @@ void TSpeedButton::SetGlyph(const QPixmap& normal, const QPixmap& disabled)
     setIcon(icon);
 }
 
-void TSpeedButton::SetGlyph(ui::TGlyph glyph)
+void TSpeedButton::SetGlyph(ui::Glyph glyph)
 {
     SetGlyph(ui::drawGlyph(glyph, true), ui::drawGlyph(glyph, false));
 }
