@@ -44,16 +44,16 @@ void TSpeedButton::SetHint(const QString& hint)
 {
     m_hint = hint;
     setAccessibleDescription(hint);
-    ApplyHint();
+    applyHint();
 }
 
 void TSpeedButton::SetShowHint(bool show)
 {
     m_showHint = show;
-    ApplyHint();
+    applyHint();
 }
 
-void TSpeedButton::ApplyHint()
+void TSpeedButton::applyHint()
 {
     setToolTip(m_showHint ? m_hint : QString());
 }

@@ -38,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ApplyHint();
+    void applyHint();
 
     QString m_hint;
     bool m_showHint = false;
