@@ -20,9 +20,9 @@
 
 namespace {
 
-TGridColumn column(const char* field, const char* caption, int width)
+GridColumn column(const char* field, const char* caption, int width)
 {
-    TGridColumn c;
+    GridColumn c;
     c.Name = c.FieldName = QString::fromLatin1(field);
     c.Caption = QString::fromUtf8(caption);
     c.Width = width;
@@ -132,10 +132,12 @@ int main(int argc, char** argv)
     const double minA = *std::min_element(dataset.begin(), dataset.end());
     const double minB = *std::min_element(inMemory.begin(), inMemory.end());
     std::printf("%d rows, %d pages\n", rows, pages);
-    std::printf("listing over the dataset: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n",
-                minA, pages / minA, median(dataset), pages / median(dataset));
-    std::printf("same report from memory: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n",
-                minB, pages / minB, median(inMemory), pages / median(inMemory));
+    std::printf(
+        "listing over the dataset: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n", minA,
+        pages / minA, median(dataset), pages / median(dataset));
+    std::printf(
+        "same report from memory: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n", minB,
+        pages / minB, median(inMemory), pages / median(inMemory));
     std::printf("ratio dataset/memory: min %.2f, median %.2f\n",
                 *std::min_element(ratio.begin(), ratio.end()), median(ratio));
     return 0;

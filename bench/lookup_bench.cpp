@@ -11,7 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -62,7 +62,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Imprime = AddToolButton(QStringLiteral("B_Imprime"), tr("&Imprime"), ui::TGlyph::Print,
+    B_Imprime = AddToolButton(QStringLiteral("B_Imprime"), tr("&Imprime"), ui::Glyph::Print,
                               tr("Imprimir o relatório"), true);
     ui::connectGuarded(B_Imprime, &QAbstractButton::clicked, this,
                        &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
@@ -118,9 +118,9 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 
     const QString captions[] = {tr("Empresa"), tr("Data"),      tr("Chave"),
                                 tr("Espécie"), tr("Documento"), tr("Descrição")};
-    QList<TGridColumn> columns;
+    QList<GridColumn> columns;
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-        TGridColumn column;
+        GridColumn column;
         column.Name = QString::fromLatin1(kColumns[i].name);
         column.FieldName = QString::fromLatin1(kColumns[i].field);
         column.Caption = captions[i];

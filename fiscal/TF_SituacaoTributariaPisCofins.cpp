@@ -5,9 +5,9 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/TDBControls.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TcxGrid.h"
 
@@ -189,7 +189,7 @@ void TF_SituacaoTributariaPisCofins::buildGrid()
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->SetDataSource(DS_MainTable);
     const auto column = [](const char* name, const QString& caption, const char* field, int width) {
-        TGridColumn c;
+        GridColumn c;
         c.Name = QString::fromLatin1(name);
         c.Caption = caption;
         c.FieldName = QString::fromLatin1(field);
@@ -212,7 +212,7 @@ void TF_SituacaoTributariaPisCofins::buildGrid()
     cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cxGrid1DBTableView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1DBTableView1->viewport()->installEventFilter(this);
-    ui::connectGuarded(cxGrid1DBTableView1, &TDataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(cxGrid1DBTableView1, &DataGridView::RecordDoubleClicked, this,
                        &TF_SituacaoTributariaPisCofins::cxGrid1DBTableView1DblClick);
     cxGrid1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
     cxGrid1DBTableView1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
@@ -235,9 +235,9 @@ bool TF_SituacaoTributariaPisCofins::eventFilter(QObject* watched, QEvent* event
 
 void TF_SituacaoTributariaPisCofins::fitColumnsToWidth()
 {
-    const QList<TGridColumn>& columns = cxGrid1DBTableView1->Columns();
+    const QList<GridColumn>& columns = cxGrid1DBTableView1->Columns();
     int designed = 0;
-    for (const TGridColumn& c : columns)
+    for (const GridColumn& c : columns)
         designed += c.Width;
     const int available = cxGrid1DBTableView1->viewport()->width();
     if (designed <= 0 || available <= 0)

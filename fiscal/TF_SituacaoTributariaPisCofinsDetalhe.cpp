@@ -5,9 +5,9 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/TDBControls.h"
 #include "session/RotinasBanco.h"
 
 #include <QApplication>
@@ -115,7 +115,7 @@ void TF_SituacaoTributariaPisCofinsDetalhe::buildControls()
     b_sitReversa = new QToolButton(area);
     b_sitReversa->setObjectName(QStringLiteral("b_sitReversa"));
     b_sitReversa->setAutoRaise(true); // flat
-    b_sitReversa->setIcon(QIcon(ui::drawGlyph(ui::TGlyph::Locate)));
+    b_sitReversa->setIcon(QIcon(ui::drawGlyph(ui::Glyph::Locate)));
     b_sitReversa->setFocusPolicy(Qt::NoFocus);
     b_sitReversa->setGeometry(70, 67, 23, 23);
     b_sitReversa->setToolTip(QStringLiteral("Pesquisa a Situação Tributária Reversa (F3)"));

@@ -5,14 +5,14 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/TDBControls.h"
-#include "platform/ui/THourglass.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TMemo.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/ToolBarTemplate.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 #include "session/RotinasBanco.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar, bool d
 {
     auto* spacer = new QFrame(toolBar);
     spacer->setObjectName(name);
-    spacer->setFixedSize(width, ui::TToolBarTemplate::kButtonHeight);
+    spacer->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
     spacer->setFrameShape(divider ? QFrame::VLine : QFrame::NoFrame);
     spacer->setFrameShadow(QFrame::Sunken);
     toolBar->addWidget(spacer);
@@ -71,7 +71,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TForm(parent)
     layout->setSpacing(0);
     m_clientLayout = layout;
 
-    ui::TToolBarTemplate toolBar = ui::buildToolBar(this);
+    ui::ToolBarTemplate toolBar = ui::buildToolBar(this);
     Panel_ToolBar = toolBar.Panel_ToolBar;
     Panel_TopToolBar = toolBar.Panel_TopToolBar;
     ToolBar1 = toolBar.ToolBar1;
@@ -79,12 +79,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TForm(parent)
 
     // Panel_Separator_1 takes the first pixel: the buttons start at 5.
     Template_Separator1 = toolBarSpacer(QStringLiteral("Template_Separator1"), 4, ToolBar1, false);
-    B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::TGlyph::New,
+    B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::Glyph::New,
                                tr("Gravar e inserir um registro"), true);
-    B_Grava = toolBar.AddButton(QStringLiteral("B_Grava"), tr("&Grava"), ui::TGlyph::Save,
+    B_Grava = toolBar.AddButton(QStringLiteral("B_Grava"), tr("&Grava"), ui::Glyph::Save,
                                 tr("Gravar e fechar a tela"), true);
     Template_Separator2 = toolBarSpacer(QStringLiteral("Template_Separator2"), 8, ToolBar1, true);
-    B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::TGlyph::Exit,
+    B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                                tr("Fechar a janela"), true);
 
     PopupMenu1 = new QMenu(this);
@@ -508,7 +508,7 @@ void TF_DetailGrid5::Sair1Click()
 
 void TF_DetailGrid5::CliqueTitulo(TDBGrid* grid, int column)
 {
-    THourglass hourglass;
+    Hourglass hourglass;
     auto* query =
         grid && grid->DataSource() ? dynamic_cast<TQuery*>(grid->DataSource()->DataSet()) : nullptr;
     if (!query || column < 0 || column >= grid->Model()->columnCount())

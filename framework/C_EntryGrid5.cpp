@@ -7,11 +7,11 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/THourglass.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/ToolBarTemplate.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar)
 {
     auto* spacer = new QFrame(toolBar);
     spacer->setObjectName(name);
-    spacer->setFixedSize(width, ui::TToolBarTemplate::kButtonHeight);
+    spacer->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
     spacer->setFrameShape(QFrame::NoFrame);
     toolBar->addWidget(spacer);
     return spacer;
@@ -42,7 +42,7 @@ QWidget* toolBarDivider(const QString& name, int width, QToolBar* toolBar)
 {
     auto* divider = new QFrame(toolBar);
     divider->setObjectName(name);
-    divider->setFixedSize(width, ui::TToolBarTemplate::kButtonHeight);
+    divider->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     toolBar->addWidget(divider);
@@ -71,7 +71,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     Template_Panel1->setFixedHeight(41);
     layout->addWidget(Template_Panel1);
 
-    ui::TToolBarTemplate toolBar = ui::buildToolBar(Template_Panel1);
+    ui::ToolBarTemplate toolBar = ui::buildToolBar(Template_Panel1);
     Panel_ToolBar = toolBar.Panel_ToolBar;
     Panel_TopToolBar = toolBar.Panel_TopToolBar;
     ToolBar1 = toolBar.ToolBar1;
@@ -79,24 +79,24 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
 
     // Panel_Separator_1 takes the first pixel: the buttons start at 5.
     Template_Separator1 = toolBarSpacer(QStringLiteral("Template_Separator1"), 4, ToolBar1);
-    B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::TGlyph::New,
+    B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::Glyph::New,
                                tr("Cria um novo registro"), false);
-    B_Altera = toolBar.AddButton(QStringLiteral("B_Altera"), tr("&Altera"), ui::TGlyph::Change,
+    B_Altera = toolBar.AddButton(QStringLiteral("B_Altera"), tr("&Altera"), ui::Glyph::Change,
                                  tr("Altera o registro corrente"), true);
-    B_Exclui = toolBar.AddButton(QStringLiteral("B_Exclui"), tr("&Exclui"), ui::TGlyph::Delete,
+    B_Exclui = toolBar.AddButton(QStringLiteral("B_Exclui"), tr("&Exclui"), ui::Glyph::Delete,
                                  tr("Exclui o registro corrente"), true);
     Template_Separator2 = toolBarDivider(QStringLiteral("Template_Separator2"), 8, ToolBar1);
-    B_Localiza = toolBar.AddButton(QStringLiteral("B_Localiza"), tr("&Localiza"),
-                                   ui::TGlyph::Locate, tr("Localiza um registro"), false);
+    B_Localiza = toolBar.AddButton(QStringLiteral("B_Localiza"), tr("&Localiza"), ui::Glyph::Locate,
+                                   tr("Localiza um registro"), false);
     B_Pesquisa_Principal =
         toolBar.AddButton(QStringLiteral("B_Pesquisa_Principal"), tr("&Pesquisa"),
-                          ui::TGlyph::Locate, tr("Localiza um registro"), false);
-    B_Filtro = toolBar.AddButton(QStringLiteral("B_Filtro"), tr("&Filtro"), ui::TGlyph::Filter,
+                          ui::Glyph::Locate, tr("Localiza um registro"), false);
+    B_Filtro = toolBar.AddButton(QStringLiteral("B_Filtro"), tr("&Filtro"), ui::Glyph::Filter,
                                  tr("Filtra os dados"), true);
-    B_Print = toolBar.AddButton(QStringLiteral("B_Print"), tr("&Imprime"), ui::TGlyph::Print,
+    B_Print = toolBar.AddButton(QStringLiteral("B_Print"), tr("&Imprime"), ui::Glyph::Print,
                                 tr("Imprime relatório de conferência"), true);
     Template_Separator3 = toolBarDivider(QStringLiteral("Template_Separator3"), 8, ToolBar1);
-    B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::TGlyph::Exit,
+    B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                                tr("Fechar a janela"), true);
     SetButtonVisible(B_Pesquisa_Principal, false);
 
@@ -397,7 +397,7 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
 
 // ---- sorting -------------------------------------------------------------------------------
 
-TQuery* TF_EntryGrid5::queryOf(TDataGridView* grid)
+TQuery* TF_EntryGrid5::queryOf(DataGridView* grid)
 {
     if (!grid || !grid->DataSource())
         return nullptr;
@@ -406,7 +406,7 @@ TQuery* TF_EntryGrid5::queryOf(TDataGridView* grid)
 
 void TF_EntryGrid5::CliqueTitulo(TDBGrid* grid, int column)
 {
-    THourglass hourglass;
+    Hourglass hourglass;
     TQuery* query = queryOf(grid);
     if (!query || column < 0 || column >= grid->Columns().size())
         return;
@@ -422,7 +422,7 @@ void TF_EntryGrid5::CliqueTitulo(TDBGrid* grid, int column)
 // The view remembers the column it was last sorted by and the direction, as its header shows them.
 void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
 {
-    THourglass hourglass;
+    Hourglass hourglass;
     TQuery* query = queryOf(pGrid);
     if (!query || column < 0 || column >= pGrid->Model()->columnCount())
         return;
@@ -446,7 +446,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
 }
 
 // A title click sorts; it neither selects the column nor moves the current record.
-static void titlesOnlySort(TDataGridView* grid)
+static void titlesOnlySort(DataGridView* grid)
 {
     QHeaderView* header = grid->horizontalHeader();
     QObject::disconnect(header, &QHeaderView::sectionPressed, grid, &QTableView::selectColumn);

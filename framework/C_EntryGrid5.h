@@ -12,7 +12,7 @@ class QObject;
 class QToolBar;
 class QVBoxLayout;
 class TDBGrid;
-class TDataGridView;
+class DataGridView;
 class TDataSet;
 class TDataSource;
 class TF_FiltroGlobal2;
@@ -178,7 +178,7 @@ private:
     void readRights();
     QAction* toolAction(const TSpeedButton* button) const;
     // The query behind a grid (the dataset of its data source), or null.
-    static TQuery* queryOf(TDataGridView* grid);
+    static TQuery* queryOf(DataGridView* grid);
 
     QVBoxLayout* m_clientLayout = nullptr;
     std::unique_ptr<TQuery> m_mainTable;

@@ -4,7 +4,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TMemo.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,7 +19,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     SetFontColor(Qt::black);
     SetKeyPreview(true);
 
-    B_Sair = AddToolButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::TGlyph::Exit,
+    B_Sair = AddToolButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                            tr("Fechar a tela"), true);
 
     PopupMenu3 = new QMenu(this);

@@ -50,13 +50,13 @@ public:
 protected:
     // Appends a button to ToolBar1 after the ones already there.
     TSpeedButton* AddToolButton(TSpeedButton* button) { return m_toolBar.AddButton(button); }
-    TSpeedButton* AddToolButton(const QString& objectName, const QString& caption, ui::TGlyph glyph,
+    TSpeedButton* AddToolButton(const QString& objectName, const QString& caption, ui::Glyph glyph,
                                 const QString& hint = {}, bool showHint = true)
     {
         return m_toolBar.AddButton(objectName, caption, glyph, hint, showHint);
     }
 
 private:
-    ui::TToolBarTemplate m_toolBar;
+    ui::ToolBarTemplate m_toolBar;
     TFormBorderStyle m_borderStyle = bsSingle;
 };

@@ -3,7 +3,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/report/DataSetCursor.h"
 #include "platform/report/Units.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
 #include <cmath>
@@ -69,8 +69,8 @@ void TF_Listagem5::CriaRelatorio(TDBGrid* Grid)
     bind(source ? source->DataSet() : nullptr);
     if (!m_dataSet)
         return;
-    const TDataSetModel* model = Grid->Model();
-    const QList<TGridColumn>& designed = model->Columns();
+    const DataSetModel* model = Grid->Model();
+    const QList<GridColumn>& designed = model->Columns();
     QList<Coluna> columns;
     for (int i = 0; i < model->columnCount(); ++i) {
         const TField* field = model->FieldOfColumn(i);
@@ -86,13 +86,13 @@ void TF_Listagem5::CriaRelatorio(TDBGrid* Grid)
 namespace {
 
 template <class View>
-QList<TGridColumn> viewColumns(View* view, bool visibleOnly, QList<int>* indexes)
+QList<GridColumn> viewColumns(View* view, bool visibleOnly, QList<int>* indexes)
 {
-    QList<TGridColumn> result;
-    const TDataSetModel* model = view->Model();
-    const QList<TGridColumn>& designed = model->Columns();
+    QList<GridColumn> result;
+    const DataSetModel* model = view->Model();
+    const QList<GridColumn>& designed = model->Columns();
     for (int i = 0; i < model->columnCount(); ++i) {
-        TGridColumn column;
+        GridColumn column;
         if (i < designed.size())
             column = designed[i];
         else
@@ -118,7 +118,7 @@ void TF_Listagem5::CriaRelatorio(TcxGridDBTableView* cxGridTV)
         return;
     QList<int> indexes;
     QList<Coluna> columns;
-    for (const TGridColumn& c : viewColumns(cxGridTV, false, &indexes))
+    for (const GridColumn& c : viewColumns(cxGridTV, false, &indexes))
         columns.append({c.Caption, c.FieldName, c.Width});
     addColumns(columns, true);
 }
@@ -131,7 +131,7 @@ void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* cxGridBDTV)
         return;
     QList<int> indexes;
     QList<Coluna> columns;
-    for (const TGridColumn& c : viewColumns(cxGridBDTV, true, &indexes))
+    for (const GridColumn& c : viewColumns(cxGridBDTV, true, &indexes))
         columns.append({c.Caption, c.FieldName, c.Width});
     addColumns(columns, true);
 }

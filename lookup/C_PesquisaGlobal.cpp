@@ -10,9 +10,9 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/THourglass.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QFrame>
@@ -103,7 +103,7 @@ QString withoutFinalBreak(QString text)
 
 void OrdenarGrid(TDBGrid* grid, int column)
 {
-    THourglass hourglass;
+    Hourglass hourglass;
     auto* query = dynamic_cast<TQuery*>(grid->Model()->DataSet());
     TField* field = grid->Model()->FieldOfColumn(column);
     if (!query || !field)
@@ -174,10 +174,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->SetDataSet(Query.get());
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::TGlyph::Save);
+    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::TGlyph::Exit);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::TGlyph::Change);
+    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
+    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
     for (QAction* action : ToolBar1->actions())
         if (ToolBar1->widgetForAction(action) == B_Tabela)
             action->setVisible(false);
@@ -237,7 +237,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_CancelaClick);
     ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
                        &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(DBGrid1, &TDataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
                        [this] { B_OK->click(); });
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &TF_PesquisaGlobal::DBGrid1TitleClick);

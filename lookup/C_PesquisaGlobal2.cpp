@@ -6,7 +6,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +21,7 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::TGlyph::Change);
+    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
     setToolButtonVisible(B_Tabela, false);
 
     B_Pesquisa = new QPushButton(Panel1);

@@ -5,7 +5,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,9 +27,9 @@ bool isRowId(const QString& name)
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::TGlyph::Locate);
+    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::TGlyph::Change);
+    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
     setToolButtonVisible(B_Tabela, false);
 
     lookup::shareEnter(Word_Search, Localizar1, OK1);

@@ -9,7 +9,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/THourglass.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TcxGrid.h"
 
@@ -134,12 +134,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->SetDataSet(Query.get());
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::TGlyph::Save);
+    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::TGlyph::Exit);
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::TGlyph::Locate);
+    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
+    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::TGlyph::Change);
+    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
     for (QAction* action : ToolBar1->actions())
         if (ToolBar1->widgetForAction(action) == B_Tabela)
             action->setVisible(false);
@@ -247,7 +247,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
                        &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
     ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-    ui::connectGuarded(cxGrid1DBTableView1, &TDataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(cxGrid1DBTableView1, &DataGridView::RecordDoubleClicked, this,
                        &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
     ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this,
                        &TF_PesquisaGlobal5Report::Word_SearchChange);
@@ -264,9 +264,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
 
-    QList<TGridColumn> columns;
+    QList<GridColumn> columns;
     for (int i = 0; i < kColumns; ++i) {
-        TGridColumn column;
+        GridColumn column;
         column.Name = i == kCheckColumn ? QStringLiteral("grdColunSelecionado")
                       : i == kActiveColumn
                           ? QStringLiteral("grdAtivo")
@@ -380,8 +380,8 @@ void TF_PesquisaGlobal5Report::configureView()
 {
     TParametrosPesquisa& p = parametrosPesquisa;
     const bool multi = p.utilizaMultiplasSelecao;
-    QList<TGridColumn> columns = cxGrid1DBTableView1->Columns();
-    for (TGridColumn& column : columns) {
+    QList<GridColumn> columns = cxGrid1DBTableView1->Columns();
+    for (GridColumn& column : columns) {
         column.FieldName.clear();
         column.Visible = false;
     }
@@ -512,7 +512,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     }
     MontaSql();
     {
-        THourglass hourglass;
+        Hourglass hourglass;
         lookup::setSearchLine(
             Query->SQL(), lookup::searchLine(ComboBox1->currentText(), Word_Search->text(),
                                              ComboBox2->currentData().toString(), letterCase()));

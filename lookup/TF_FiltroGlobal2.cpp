@@ -193,7 +193,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     QryTeste->Name = QStringLiteral("QryTeste");
     QryTeste->DatabaseName = QStringLiteral("Data_Base");
 
-    ui::TToolBarTemplate toolBar = ui::buildToolBar(this);
+    ui::ToolBarTemplate toolBar = ui::buildToolBar(this);
     B_OK = new TSpeedButton(QStringLiteral("B_OK"), QString(), this);
     B_OK->SetGlyph(okGlyph(true), okGlyph(false));
     toolBar.AddButton(B_OK);

@@ -6,9 +6,9 @@
 #include "platform/db/TQuery.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/THourglass.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +34,9 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->SetDataSet(Query.get());
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::TGlyph::Save);
+    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::TGlyph::Exit);
+    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -98,7 +98,7 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
 
     ui::connectGuarded(B_OK, &QToolButton::clicked, this, &WordSearchDialog::B_OKClick);
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &WordSearchDialog::B_CancelaClick);
-    ui::connectGuarded(DBGrid1, &TDataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
                        &WordSearchDialog::DBGrid1DblClick);
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &WordSearchDialog::DBGrid1TitleClick);
@@ -197,7 +197,7 @@ lookup::LetterCase WordSearchDialog::letterCase() const
 
 void WordSearchDialog::runSearch()
 {
-    THourglass hourglass;
+    Hourglass hourglass;
     lookup::setSearchLine(Query->SQL(),
                           lookup::searchLine(ComboBox1->currentText(), Word_Search->text(),
                                              ComboBox2->currentData().toString(), letterCase()));
@@ -249,7 +249,7 @@ void WordSearchDialog::DBGrid1TitleClick(int column)
     if (!field)
         return;
     const QString name = field->FieldName();
-    THourglass hourglass;
+    Hourglass hourglass;
     lookup::setOrdering(Query->SQL(), name);
     Query->Open();
 }

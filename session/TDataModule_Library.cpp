@@ -188,21 +188,21 @@ void TDataModule_Library::createStyles()
         }
         Main_StyleRepository.Styles.append(style);
     }
-    const QHash<TcxStyleRole, QString> common = {
-        {TcxStyleRole::Content, QStringLiteral("cxStyle1")},
-        {TcxStyleRole::ContentEven, QStringLiteral("cxStyle2")},
-        {TcxStyleRole::ContentOdd, QStringLiteral("cxStyle3")},
-        {TcxStyleRole::Inactive, QStringLiteral("cxStyle8")},
-        {TcxStyleRole::Selection, QStringLiteral("cxStyle11")},
-        {TcxStyleRole::Footer, QStringLiteral("cxStyle4")},
-        {TcxStyleRole::Group, QStringLiteral("cxStyle5")},
-        {TcxStyleRole::GroupByBox, QStringLiteral("cxStyle6")},
-        {TcxStyleRole::Header, QStringLiteral("cxStyle7")},
-        {TcxStyleRole::Indicator, QStringLiteral("cxStyle9")},
-        {TcxStyleRole::Preview, QStringLiteral("cxStyle10")},
+    const QHash<GridStyleRole, QString> common = {
+        {GridStyleRole::Content, QStringLiteral("cxStyle1")},
+        {GridStyleRole::ContentEven, QStringLiteral("cxStyle2")},
+        {GridStyleRole::ContentOdd, QStringLiteral("cxStyle3")},
+        {GridStyleRole::Inactive, QStringLiteral("cxStyle8")},
+        {GridStyleRole::Selection, QStringLiteral("cxStyle11")},
+        {GridStyleRole::Footer, QStringLiteral("cxStyle4")},
+        {GridStyleRole::Group, QStringLiteral("cxStyle5")},
+        {GridStyleRole::GroupByBox, QStringLiteral("cxStyle6")},
+        {GridStyleRole::Header, QStringLiteral("cxStyle7")},
+        {GridStyleRole::Indicator, QStringLiteral("cxStyle9")},
+        {GridStyleRole::Preview, QStringLiteral("cxStyle10")},
     };
     TcxStyleSheet plain{QStringLiteral("Default"), QStringLiteral("Windows Standard"), common};
     TcxStyleSheet banded{QStringLiteral("Default2"), QStringLiteral("Windows Standard"), common};
-    banded.styles.insert(TcxStyleRole::BandHeader, QStringLiteral("cxStyle12"));
+    banded.styles.insert(GridStyleRole::BandHeader, QStringLiteral("cxStyle12"));
     Main_StyleRepository.StyleSheets = {plain, banded};
 }

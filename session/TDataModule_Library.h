@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/TDatabase.h"
-#include "platform/ui/grid/TGridLocalizer.h"
-#include "platform/ui/grid/TGridStyles.h"
+#include "platform/ui/grid/GridLocalizer.h"
+#include "platform/ui/grid/GridStyles.h"
 
 #include <QObject>
 #include <memory>

@@ -183,7 +183,7 @@ void TDatabase::attach(const QString& connectionName, bool adopted)
     m_adopted = adopted;
     m_connected = true;
     m_inTransaction = false;
-    m_handle = std::make_unique<TDBHandle>();
+    m_handle = std::make_unique<DatabaseHandle>();
     m_handle->sessionName = m_session;
     m_handle->connectionName = connectionName;
 }
@@ -215,7 +215,7 @@ void TDatabase::Close()
         detach();
 }
 
-TDBHandle* TDatabase::Handle()
+DatabaseHandle* TDatabase::Handle()
 {
     return m_connected ? m_handle.get() : nullptr;
 }
@@ -225,8 +225,8 @@ void TDatabase::SetHandle(void* handle)
     Close();
     if (!handle)
         return;
-    const auto* outside = static_cast<const TDBHandle*>(handle);
-    if (outside->magic != TDBHandle::kMagic)
+    const auto* outside = static_cast<const DatabaseHandle*>(handle);
+    if (outside->magic != DatabaseHandle::kMagic)
         throw EDatabaseError(QStringLiteral("Invalid database handle"));
     if (outside->sessionName.compare(m_session, Qt::CaseInsensitive) != 0)
         throw EDatabaseError(

@@ -15,7 +15,7 @@ class Profile;
 
 // An open connection as handed between a host and the module: the Qt connection and the engine
 // session it belongs to. Valid while the connection that issued it stays open.
-struct TDBHandle
+struct DatabaseHandle
 {
     static constexpr quint32 kMagic = 0x56444248; // "VDBH"
     quint32 magic = kMagic;
@@ -54,7 +54,7 @@ public:
 
     // Adoption of an outside connection. A null handle detaches; detaching and closing never
     // close an adopted connection.
-    TDBHandle* Handle();
+    DatabaseHandle* Handle();
     void SetHandle(void* handle);
     bool Adopted() const { return m_adopted; }
 
@@ -102,7 +102,7 @@ private:
     bool m_connected = false;
     bool m_adopted = false;
     QString m_connectionName;
-    std::unique_ptr<TDBHandle> m_handle;
+    std::unique_ptr<DatabaseHandle> m_handle;
     std::shared_ptr<oracle::Profile> m_profile;
     QList<TDataSet*> m_dataSets;
     bool m_inTransaction = false;

@@ -491,7 +491,7 @@ struct Node
 class Reader
 {
 public:
-    Reader(const TIntfMetaData& intf, const QByteArray& data, const TSOAPReaderLimits& limits)
+    Reader(const TIntfMetaData& intf, const QByteArray& data, const SoapReaderLimits& limits)
         : m_intf(intf), m_limits(limits)
     {
         m_entry = InvRegistry().Find(intf);
@@ -953,7 +953,7 @@ private:
 
     const TIntfMetaData& m_intf;
     const TInterfaceEntry* m_entry = nullptr;
-    TSOAPReaderLimits m_limits;
+    SoapReaderLimits m_limits;
     bool m_rpc = false;
     std::unique_ptr<Node> m_root;
     QHash<QString, const Node*> m_ids;
@@ -973,13 +973,13 @@ QByteArray WriteResponse(const TIntfMetaData& intf, const QString& method, const
 }
 
 std::vector<TSOAPValue> ReadRequest(const TIntfMetaData& intf, const QString& method,
-                                    const QByteArray& envelope, const TSOAPReaderLimits& limits)
+                                    const QByteArray& envelope, const SoapReaderLimits& limits)
 {
     return Reader(intf, envelope, limits).Request(method);
 }
 
 TSOAPValue ReadResponse(const TIntfMetaData& intf, const QString& method,
-                        const QByteArray& envelope, const TSOAPReaderLimits& limits)
+                        const QByteArray& envelope, const SoapReaderLimits& limits)
 {
     return Reader(intf, envelope, limits).Response(method);
 }

@@ -61,7 +61,7 @@ private:
 };
 
 // Bounds the reader keeps to; input beyond them is refused with an error.
-struct TSOAPReaderLimits
+struct SoapReaderLimits
 {
     qint64 maxBytes = 16 * 1024 * 1024;
     int maxDepth = 64;
@@ -75,9 +75,9 @@ SOAP_EXPORT QByteArray WriteResponse(const TIntfMetaData& intf, const QString& m
                                      const TSOAPValue& result);
 SOAP_EXPORT std::vector<TSOAPValue> ReadRequest(const TIntfMetaData& intf, const QString& method,
                                                 const QByteArray& envelope,
-                                                const TSOAPReaderLimits& limits = {});
+                                                const SoapReaderLimits& limits = {});
 SOAP_EXPORT TSOAPValue ReadResponse(const TIntfMetaData& intf, const QString& method,
                                     const QByteArray& envelope,
-                                    const TSOAPReaderLimits& limits = {});
+                                    const SoapReaderLimits& limits = {});
 
 } // namespace soap

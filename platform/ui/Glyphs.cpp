@@ -39,7 +39,7 @@ void sheet(QPainter& p, const Palette& c)
 
 } // namespace
 
-QPixmap drawGlyph(TGlyph glyph, bool enabled, int size)
+QPixmap drawGlyph(Glyph glyph, bool enabled, int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -49,25 +49,25 @@ QPixmap drawGlyph(TGlyph glyph, bool enabled, int size)
     const Palette c = paletteFor(enabled);
 
     switch (glyph) {
-    case TGlyph::New:
+    case Glyph::New:
         sheet(p, c);
         p.setPen(QPen(c.accent, 2));
         p.drawLine(QPointF(8, 7), QPointF(8, 13));
         p.drawLine(QPointF(5, 10), QPointF(11, 10));
         break;
-    case TGlyph::Change:
+    case Glyph::Change:
         sheet(p, c);
         p.setPen(QPen(c.metal, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(6, 13), QPointF(14, 5));
         p.setPen(QPen(c.ink, 1));
         p.drawLine(QPointF(4.5, 14.5), QPointF(6, 13));
         break;
-    case TGlyph::Delete:
+    case Glyph::Delete:
         p.setPen(QPen(c.danger, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(3, 3), QPointF(13, 13));
         p.drawLine(QPointF(13, 3), QPointF(3, 13));
         break;
-    case TGlyph::Save:
+    case Glyph::Save:
         p.setPen(QPen(c.ink, 1));
         p.setBrush(c.metal);
         p.drawRect(QRectF(1.5, 1.5, 13, 13));
@@ -75,7 +75,7 @@ QPixmap drawGlyph(TGlyph glyph, bool enabled, int size)
         p.drawRect(QRectF(4, 1.5, 8, 5));
         p.drawRect(QRectF(3.5, 9, 9, 5.5));
         break;
-    case TGlyph::Exit:
+    case Glyph::Exit:
         p.setPen(QPen(c.ink, 1));
         p.setBrush(c.paper);
         p.drawRect(QRectF(1.5, 1.5, 8, 13));
@@ -84,7 +84,7 @@ QPixmap drawGlyph(TGlyph glyph, bool enabled, int size)
         p.drawLine(QPointF(11, 5), QPointF(14, 8));
         p.drawLine(QPointF(11, 11), QPointF(14, 8));
         break;
-    case TGlyph::Print:
+    case Glyph::Print:
         p.setPen(QPen(c.ink, 1));
         p.setBrush(c.paper);
         p.drawRect(QRectF(4.5, 1.5, 7, 5));
@@ -93,14 +93,14 @@ QPixmap drawGlyph(TGlyph glyph, bool enabled, int size)
         p.setBrush(c.paper);
         p.drawRect(QRectF(4.5, 10.5, 7, 4));
         break;
-    case TGlyph::Locate:
+    case Glyph::Locate:
         p.setPen(QPen(c.ink, 1.5));
         p.setBrush(c.paper);
         p.drawEllipse(QRectF(2, 2, 8, 8));
         p.setPen(QPen(c.metal, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(9, 9), QPointF(14, 14));
         break;
-    case TGlyph::Filter: {
+    case Glyph::Filter: {
         QPainterPath funnel;
         funnel.moveTo(1.5, 2);
         funnel.lineTo(14.5, 2);

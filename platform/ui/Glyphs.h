@@ -6,7 +6,7 @@
 namespace ui {
 
 // The toolbar glyphs, drawn in code.
-enum class TGlyph
+enum class Glyph
 {
     New,
     Change,
@@ -19,7 +19,7 @@ enum class TGlyph
 };
 
 // The glyph in colour (enabled) or in greys (disabled).
-QPixmap drawGlyph(TGlyph glyph, bool enabled = true, int size = 16);
+QPixmap drawGlyph(Glyph glyph, bool enabled = true, int size = 16);
 // A greyed copy of any glyph, for its disabled state.
 QPixmap disabledGlyph(const QPixmap& normal);
 

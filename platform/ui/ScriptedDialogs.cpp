@@ -7,8 +7,8 @@ namespace ui::testing {
 ScriptedDialogs::ScriptedDialogs()
 {
     m_previousMessage =
-        setMessageDriver([this](const MessageRequest& request) { return OnMessage(request); });
-    m_previousModal = setModalDriver([this](QDialog* dialog) { return OnModalShowing(dialog); });
+        setMessageDriver([this](const MessageRequest& request) { return onMessage(request); });
+    m_previousModal = setModalDriver([this](QDialog* dialog) { return onModalShowing(dialog); });
 }
 
 ScriptedDialogs::~ScriptedDialogs()
@@ -34,7 +34,7 @@ void ScriptedDialogs::Clear()
     m_unanswered = 0;
 }
 
-int ScriptedDialogs::OnMessage(const MessageRequest& request)
+int ScriptedDialogs::onMessage(const MessageRequest& request)
 {
     m_messages.append(request);
     if (!m_answers.empty()) {
@@ -46,14 +46,14 @@ int ScriptedDialogs::OnMessage(const MessageRequest& request)
     return request.buttons == mbYesNo || request.buttons == mbYesNoCancel ? mrYes : mrOk;
 }
 
-int ScriptedDialogs::OnModalShowing(QDialog* dialog)
+int ScriptedDialogs::onModalShowing(QDialog* dialog)
 {
     if (auto* form = qobject_cast<TForm*>(dialog))
-        return OnForm(form);
-    return OnQtDialog(*dialog);
+        return onForm(form);
+    return onQtDialog(*dialog);
 }
 
-int ScriptedDialogs::OnQtDialog(QDialog& dialog)
+int ScriptedDialogs::onQtDialog(QDialog& dialog)
 {
     m_dialogs.append(QString::fromLatin1(dialog.metaObject()->className()));
     if (m_dialogScripts.empty())
@@ -63,7 +63,7 @@ int ScriptedDialogs::OnQtDialog(QDialog& dialog)
     return script(dialog);
 }
 
-int ScriptedDialogs::OnForm(TForm* form)
+int ScriptedDialogs::onForm(TForm* form)
 {
     const qsizetype index = m_forms.size();
     m_forms.append({form, form->objectName(), QString::fromLatin1(form->metaObject()->className()),

@@ -58,10 +58,10 @@ public:
     void Clear();
 
 private:
-    int OnMessage(const MessageRequest& request);
-    int OnModalShowing(QDialog* dialog);
-    int OnForm(TForm* form);
-    int OnQtDialog(QDialog& dialog);
+    int onMessage(const MessageRequest& request);
+    int onModalShowing(QDialog* dialog);
+    int onForm(TForm* form);
+    int onQtDialog(QDialog& dialog);
 
     MessageDriver m_previousMessage;
     ModalDriver m_previousModal;

@@ -37,7 +37,7 @@ TApplication::~TApplication()
         if (!object)
             continue;
         if (auto* form = qobject_cast<TForm*>(object))
-            form->Destroying();
+            form->destroying();
         delete object;
     }
     m_owned.clear();
@@ -77,7 +77,7 @@ void TApplication::HandleException(const std::exception& e) noexcept
     if (dynamic_cast<const EAbort*>(&e))
         return;
     if (m_shuttingDown) {
-        WriteToStderr(ExceptionMessage(e));
+        writeToStderr(ExceptionMessage(e));
         return;
     }
     try {
@@ -86,10 +86,10 @@ void TApplication::HandleException(const std::exception& e) noexcept
         else
             ShowException(e);
     } catch (const std::exception& inner) {
-        WriteToStderr(ExceptionMessage(e));
-        WriteToStderr(ExceptionMessage(inner));
+        writeToStderr(ExceptionMessage(e));
+        writeToStderr(ExceptionMessage(inner));
     } catch (...) {
-        WriteToStderr(ExceptionMessage(e));
+        writeToStderr(ExceptionMessage(e));
     }
 }
 
@@ -98,14 +98,14 @@ void TApplication::ShowException(const std::exception& e)
     MessageDlg(ExceptionMessage(e), mtError, mbOK, Title);
 }
 
-void TApplication::WriteToStderr(const QString& message) noexcept
+void TApplication::writeToStderr(const QString& message) noexcept
 {
     const QByteArray text = message.toLocal8Bit();
     std::fprintf(stderr, "%s\n", text.constData());
     std::fflush(stderr);
 }
 
-QWidget* TApplication::OwnerWindow()
+QWidget* TApplication::ownerWindow()
 {
     if (!m_window) {
         m_window = new QWidget(nullptr, Qt::Window);
@@ -117,7 +117,7 @@ QWidget* TApplication::OwnerWindow()
 
 void TApplication::CreateHandle()
 {
-    OwnerWindow();
+    ownerWindow();
     m_handleCreated = true;
 }
 
@@ -133,7 +133,7 @@ void TApplication::Adopt(QObject* object)
     if (object->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(object);
         if (!widget->parentWidget())
-            widget->setParent(OwnerWindow(), widget->windowFlags() | Qt::Window);
+            widget->setParent(ownerWindow(), widget->windowFlags() | Qt::Window);
     } else if (!object->parent()) {
         object->setParent(this);
     }
@@ -149,7 +149,7 @@ QList<QObject*> TApplication::Owned() const
     return out;
 }
 
-void TApplication::RunFormCreate(TForm* form)
+void TApplication::runFormCreate(TForm* form)
 {
     try {
         form->FormCreate();
@@ -164,7 +164,7 @@ int TApplication::ShowModal(TForm* form)
 {
     if (!form)
         return mrNone;
-    return form->RunModal();
+    return form->runModal();
 }
 
 void TApplication::Show(TForm* form)

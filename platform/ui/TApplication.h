@@ -48,7 +48,7 @@ public:
         T* object = new T(std::forward<A>(args)...);
         Adopt(object);
         if constexpr (std::is_base_of_v<TForm, T>)
-            RunFormCreate(object);
+            runFormCreate(object);
         return object;
     }
     // Takes ownership of an existing object (a widget must be a window or parentless).
@@ -73,9 +73,9 @@ public:
     static TApplication* Current();
 
 private:
-    void RunFormCreate(TForm* form);
-    QWidget* OwnerWindow();
-    void WriteToStderr(const QString& message) noexcept;
+    void runFormCreate(TForm* form);
+    QWidget* ownerWindow();
+    void writeToStderr(const QString& message) noexcept;
 
     QPointer<QWidget> m_window;
     bool m_handleCreated = false;

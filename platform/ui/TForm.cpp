@@ -33,7 +33,7 @@ int TForm::ShowModal()
     return Application().ShowModal(this);
 }
 
-int TForm::RunModal()
+int TForm::runModal()
 {
     if (m_modal)
         throw Exception(tr("O formulário já está sendo exibido de forma modal."));
@@ -71,13 +71,13 @@ void TForm::SetModalResult(int result)
 {
     m_modalResult = result;
     if (m_modal && result != mrNone)
-        EndModal(result);
+        endModal(result);
 }
 
-void TForm::EndModal(int result)
+void TForm::endModal(int result)
 {
     TCloseAction action = caHide;
-    if (!CloseRequest(action)) {
+    if (!closeRequest(action)) {
         m_modalResult = mrNone;
         return;
     }
@@ -87,7 +87,7 @@ void TForm::EndModal(int result)
     QDialog::done(result);
 }
 
-bool TForm::CloseRequest(TCloseAction& action)
+bool TForm::closeRequest(TCloseAction& action)
 {
     bool canClose = true;
     FormCloseQuery(canClose);
@@ -118,7 +118,7 @@ void TForm::closeEvent(QCloseEvent* event)
     TCloseAction action = caHide;
     bool granted = false;
     try {
-        granted = CloseRequest(action);
+        granted = closeRequest(action);
     } catch (...) {
         ui::detail::routeCurrentException();
     }
@@ -163,11 +163,11 @@ bool TForm::Close()
 
 void TForm::Free()
 {
-    Destroying();
+    destroying();
     delete this;
 }
 
-void TForm::Destroying()
+void TForm::destroying()
 {
     if (m_destroyed)
         return;
@@ -200,7 +200,7 @@ void TForm::showEvent(QShowEvent* event)
 bool TForm::event(QEvent* event)
 {
     if (event->type() == QEvent::DeferredDelete)
-        Destroying();
+        destroying();
     return QDialog::event(event);
 }
 
@@ -282,13 +282,13 @@ QAction* TForm::AddMenuItem(QMenu* menu, const QString& objectName, const QStrin
 
 // ---- key preview ---------------------------------------------------------------------------
 
-void TForm::Watch(QObject* object)
+void TForm::watch(QObject* object)
 {
     if (!object || !object->isWidgetType())
         return;
     object->installEventFilter(this);
     for (QObject* child : object->children())
-        Watch(child);
+        watch(child);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
@@ -296,13 +296,13 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (watched->isWidgetType())
-            Watch(static_cast<QChildEvent*>(event)->child());
+            watch(static_cast<QChildEvent*>(event)->child());
         break;
     case QEvent::KeyPress:
         if (m_keyPreview && !m_redispatching && watched->isWidgetType()) {
             auto* target = static_cast<QWidget*>(watched);
             if (target->window() == this)
-                return PreviewKey(target, static_cast<QKeyEvent*>(event));
+                return previewKey(target, static_cast<QKeyEvent*>(event));
         }
         break;
     case QEvent::ActionAdded:
@@ -334,7 +334,7 @@ QChar typedChar(const QKeyEvent* event)
 
 // The form's hooks see the key first; unless swallowed, the key is then delivered to the control
 // here (with any replacement), so that propagation to the parents does not preview it again.
-bool TForm::PreviewKey(QWidget* target, QKeyEvent* event)
+bool TForm::previewKey(QWidget* target, QKeyEvent* event)
 {
     int key = event->key();
     const QChar typed = typedChar(event);

@@ -99,13 +99,13 @@ protected:
 
 private:
     friend class TApplication;
-    int RunModal();
-    void Destroying();
-    void Watch(QObject* object);
-    bool PreviewKey(QWidget* target, QKeyEvent* event);
+    int runModal();
+    void destroying();
+    void watch(QObject* object);
+    bool previewKey(QWidget* target, QKeyEvent* event);
     // FormCloseQuery and FormClose; false when the close is refused.
-    bool CloseRequest(TCloseAction& action);
-    void EndModal(int result);
+    bool closeRequest(TCloseAction& action);
+    void endModal(int result);
 
     bool m_keyPreview = false;
     bool m_redispatching = false;

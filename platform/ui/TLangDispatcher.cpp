@@ -73,7 +73,7 @@ public:
     // process (the host's included): the dispatcher tells its own forms.
     bool isEmpty() const override { return true; }
 
-    void Load(int language)
+    void loadLanguage(int language)
     {
         m_catalogues.clear();
         m_files.clear();
@@ -130,7 +130,7 @@ TLangDispatcher::TLangDispatcher(QObject* parent)
     : QObject(parent), m_translator(std::make_unique<Translator>())
 {
     setObjectName(QStringLiteral("siLangDispatcher_Main"));
-    Load(Portuguese);
+    loadLanguage(Portuguese);
     m_active = Portuguese;
     if (QCoreApplication::instance())
         QCoreApplication::installTranslator(m_translator.get());
@@ -179,19 +179,19 @@ void TLangDispatcher::SetActiveLanguage(int language)
         language = Portuguese;
     if (language == m_active)
         return;
-    Load(language);
+    loadLanguage(language);
     m_active = language;
-    RetranslateForms();
+    retranslateForms();
     emit LanguageChanged(language);
 }
 
-void TLangDispatcher::Load(int language)
+void TLangDispatcher::loadLanguage(int language)
 {
     if (QCoreApplication::instance())
-        m_translator->Load(language);
+        m_translator->loadLanguage(language);
 }
 
-void TLangDispatcher::RetranslateForms()
+void TLangDispatcher::retranslateForms()
 {
     // Each form passes the event on to its controls, as Qt does for a change of translator.
     QList<QPointer<QWidget>> forms;

@@ -43,8 +43,8 @@ signals:
 
 private:
     class Translator;
-    void Load(int language);
-    void RetranslateForms();
+    void loadLanguage(int language);
+    void retranslateForms();
 
     int m_active = 0;
     std::unique_ptr<Translator> m_translator;

@@ -44,16 +44,16 @@ void TSpeedButton::SetHint(const QString& hint)
 {
     m_hint = hint;
     setAccessibleDescription(hint);
-    ApplyHint();
+    applyHint();
 }
 
 void TSpeedButton::SetShowHint(bool show)
 {
     m_showHint = show;
-    ApplyHint();
+    applyHint();
 }
 
-void TSpeedButton::ApplyHint()
+void TSpeedButton::applyHint()
 {
     setToolTip(m_showHint ? m_hint : QString());
 }
@@ -66,7 +66,7 @@ void TSpeedButton::SetGlyph(const QPixmap& normal, const QPixmap& disabled)
     setIcon(icon);
 }
 
-void TSpeedButton::SetGlyph(ui::TGlyph glyph)
+void TSpeedButton::SetGlyph(ui::Glyph glyph)
 {
     SetGlyph(ui::drawGlyph(glyph, true), ui::drawGlyph(glyph, false));
 }

@@ -26,7 +26,7 @@ public:
 
     // Normal and disabled glyph; without a disabled one, a greyed copy of the normal one.
     void SetGlyph(const QPixmap& normal, const QPixmap& disabled = {});
-    void SetGlyph(ui::TGlyph glyph);
+    void SetGlyph(ui::Glyph glyph);
     int NumGlyphs() const { return 2; }
     QPixmap Glyph(bool enabled = true) const;
 
@@ -38,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ApplyHint();
+    void applyHint();
 
     QString m_hint;
     bool m_showHint = false;

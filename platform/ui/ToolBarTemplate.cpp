@@ -32,18 +32,18 @@ class ToolBarPanel : public QFrame
 {
 public:
     using QFrame::QFrame;
-    TToolBarTemplate parts;
+    ToolBarTemplate parts;
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QFrame::resizeEvent(event);
         const int w = width();
-        parts.Panel_TopToolBar->setGeometry(0, 0, w, TToolBarTemplate::kTopSpacerHeight);
-        parts.ToolBar1->setGeometry(0, TToolBarTemplate::kToolBarTop, w,
-                                    TToolBarTemplate::kToolBarHeight);
-        parts.Bevel_Panel->setGeometry(0, height() - TToolBarTemplate::kBevelHeight, w,
-                                       TToolBarTemplate::kBevelHeight);
+        parts.Panel_TopToolBar->setGeometry(0, 0, w, ToolBarTemplate::kTopSpacerHeight);
+        parts.ToolBar1->setGeometry(0, ToolBarTemplate::kToolBarTop, w,
+                                    ToolBarTemplate::kToolBarHeight);
+        parts.Bevel_Panel->setGeometry(0, height() - ToolBarTemplate::kBevelHeight, w,
+                                       ToolBarTemplate::kBevelHeight);
     }
 };
 
@@ -65,15 +65,15 @@ void TBevel::paintEvent(QPaintEvent*)
     p.drawLine(0, y + 1, width() - 1, y + 1);
 }
 
-TToolBarTemplate buildToolBar(QWidget* parent)
+ToolBarTemplate buildToolBar(QWidget* parent)
 {
     auto* strip = new ToolBarPanel(parent);
     strip->setObjectName(QStringLiteral("Panel_ToolBar"));
     strip->setFrameShape(QFrame::NoFrame);
-    strip->setFixedHeight(TToolBarTemplate::kPanelHeight);
+    strip->setFixedHeight(ToolBarTemplate::kPanelHeight);
     makeWhite(strip);
 
-    TToolBarTemplate& t = strip->parts;
+    ToolBarTemplate& t = strip->parts;
     t.Panel_ToolBar = strip;
     t.Panel_TopToolBar = whitePanel(QStringLiteral("Panel_TopToolBar"), strip);
 
@@ -91,14 +91,14 @@ TToolBarTemplate buildToolBar(QWidget* parent)
     makeWhite(t.ToolBar1);
 
     t.Panel_Separator_1 = whitePanel(QStringLiteral("Panel_Separator_1"), t.ToolBar1);
-    t.Panel_Separator_1->setFixedSize(1, TToolBarTemplate::kButtonHeight);
+    t.Panel_Separator_1->setFixedSize(1, ToolBarTemplate::kButtonHeight);
     t.ToolBar1->addWidget(t.Panel_Separator_1);
 
     t.Bevel_Panel = new TBevel(strip);
     t.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     t.Bevel_Panel->raise();
 
-    strip->resize(parent ? parent->width() : 0, TToolBarTemplate::kPanelHeight);
+    strip->resize(parent ? parent->width() : 0, ToolBarTemplate::kPanelHeight);
 
     auto* layout = qobject_cast<QBoxLayout*>(parent ? parent->layout() : nullptr);
     if (parent && !parent->layout()) {
@@ -111,14 +111,14 @@ TToolBarTemplate buildToolBar(QWidget* parent)
     return t;
 }
 
-TSpeedButton* TToolBarTemplate::AddButton(TSpeedButton* button)
+TSpeedButton* ToolBarTemplate::AddButton(TSpeedButton* button)
 {
     ToolBar1->addWidget(button);
     return button;
 }
 
-TSpeedButton* TToolBarTemplate::AddButton(const QString& objectName, const QString& caption,
-                                          TGlyph glyph, const QString& hint, bool showHint)
+TSpeedButton* ToolBarTemplate::AddButton(const QString& objectName, const QString& caption,
+                                         Glyph glyph, const QString& hint, bool showHint)
 {
     auto* button = new TSpeedButton(objectName, caption, ToolBar1);
     button->SetGlyph(glyph);

@@ -21,7 +21,7 @@ protected:
 };
 
 // The white toolbar strip across the top of a screen. Sizes in pixels at 96 dpi.
-struct TToolBarTemplate
+struct ToolBarTemplate
 {
     static constexpr int kPanelHeight = 37;
     static constexpr int kTopSpacerHeight = 5;
@@ -40,13 +40,13 @@ struct TToolBarTemplate
     // Appends a button to ToolBar1 (after the ones already there).
     TSpeedButton* AddButton(TSpeedButton* button);
     // Makes and appends a speed button with the framework's look.
-    TSpeedButton* AddButton(const QString& objectName, const QString& caption, TGlyph glyph,
+    TSpeedButton* AddButton(const QString& objectName, const QString& caption, Glyph glyph,
                             const QString& hint = {}, bool showHint = true);
 };
 
 // Builds the strip at the top of the parent: inserted first into the parent's vertical layout
 // (whose margins then frame it too), or into a new one without margins or spacing when the parent
 // has none.
-TToolBarTemplate buildToolBar(QWidget* parent);
+ToolBarTemplate buildToolBar(QWidget* parent);
 
 } // namespace ui

@@ -97,7 +97,7 @@ protected:
     // The values of a grid column, top to bottom, every row fetched as scrolling would.
     static QStringList Column(TF_ProcessarContabilizacaoInconsistencia& form, const char* field)
     {
-        TDataSetModel* model = form.cxGrid1DBTableView1->Model();
+        DataSetModel* model = form.cxGrid1DBTableView1->Model();
         while (model->canFetchMore({}))
             model->fetchMore({});
         const int column = model->ColumnOfField(QString::fromLatin1(field));

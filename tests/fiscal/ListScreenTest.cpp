@@ -65,7 +65,7 @@ TEST_F(ListScreenTest, ListsTheSeededSituationsInItsFourColumns)
         {"cxGrid1DBTableView1OperacaoDescricao", "Operação", "OPERACAO_DESCRICAO", 73},
     };
     for (int i = 0; i < 4; ++i) {
-        const TGridColumn& c = view->Columns()[i];
+        const GridColumn& c = view->Columns()[i];
         EXPECT_EQ(c.Name, QString::fromUtf8(expected[i].name));
         EXPECT_EQ(c.Caption, QString::fromUtf8(expected[i].caption));
         EXPECT_EQ(c.FieldName, QString::fromUtf8(expected[i].field));

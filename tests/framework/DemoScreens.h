@@ -10,9 +10,9 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/TApplication.h"
-#include "platform/ui/TDBControls.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TcxGrid.h"
 
@@ -123,7 +123,7 @@ public:
         ClientLayout()->addWidget(cxGrid1);
         cxGridTV = cxGrid1DBTableView1;
         ConnectTitleClicks(cxGrid1DBTableView1);
-        ui::connectGuarded(cxGrid1DBTableView1, &TDataGridView::RecordDoubleClicked, this, [this] {
+        ui::connectGuarded(cxGrid1DBTableView1, &DataGridView::RecordDoubleClicked, this, [this] {
             if (B_Altera->isEnabled())
                 B_Altera->click();
         });

@@ -3,7 +3,7 @@
 // lock-down without the update right.
 #include "FrameworkFixture.h"
 
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QProcess>

@@ -9,7 +9,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/report/Units.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 #include "platform/ui/grid/TcxGrid.h"
 
 #include <QDialog>
@@ -66,9 +66,9 @@ QList<Placed> DetailItems(const TF_Listagem5& listing)
     return items;
 }
 
-TGridColumn Column(const QString& field, const QString& caption, int width, bool visible = true)
+GridColumn Column(const QString& field, const QString& caption, int width, bool visible = true)
 {
-    TGridColumn column;
+    GridColumn column;
     column.Name = field;
     column.FieldName = field;
     column.Caption = caption;
@@ -166,9 +166,9 @@ TEST_F(ListingReportTest, TheFirstColumnThatDoesNotFitTurnsThePageOnceAndOnesTha
 
 TEST_F(ListingReportTest, HiddenColumnsAndAlignmentByKindOfGrid)
 {
-    const QList<TGridColumn> columns = {Column("CODIGO_SITUACAO_PIS_COFINS", "Código", 50),
-                                        Column("DESCRICAO", "Descrição", 200, false),
-                                        Column("CODIGO_TIPO_TRIBUTACAO", "Tipo", 40)};
+    const QList<GridColumn> columns = {Column("CODIGO_SITUACAO_PIS_COFINS", "Código", 50),
+                                       Column("DESCRICAO", "Descrição", 200, false),
+                                       Column("CODIGO_TIPO_TRIBUTACAO", "Tipo", 40)};
     auto summary = [](const TF_Listagem5& listing) {
         QStringList out;
         for (const Placed& p : HeaderItems(listing))

@@ -22,14 +22,14 @@ protected:
         source.SetDataSet(items.get());
     }
 
-    QList<TGridColumn> columns() const
+    QList<GridColumn> columns() const
     {
-        TGridColumn codigo{QStringLiteral("colCodigo"), QStringLiteral("Código"),
-                           QStringLiteral("CODIGO"), 60};
-        TGridColumn descricao{QStringLiteral("colDescricao"), QStringLiteral("Descrição"),
-                              QStringLiteral("DESCRICAO"), 150};
-        TGridColumn valor{QStringLiteral("colValor"), QStringLiteral("Valor"),
-                          QStringLiteral("VALOR"), 80, false};
+        GridColumn codigo{QStringLiteral("colCodigo"), QStringLiteral("Código"),
+                          QStringLiteral("CODIGO"), 60};
+        GridColumn descricao{QStringLiteral("colDescricao"), QStringLiteral("Descrição"),
+                             QStringLiteral("DESCRICAO"), 150};
+        GridColumn valor{QStringLiteral("colValor"), QStringLiteral("Valor"),
+                         QStringLiteral("VALOR"), 80, false};
         return {codigo, descricao, valor};
     }
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DataGridTest, ModelPassesTheModelTesterThroughOpenFetchEditAndClose)
 {
-    TDataGridView view;
+    DataGridView view;
     QAbstractItemModelTester tester(view.Model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     view.SetDataSource(&source);
@@ -78,7 +78,7 @@ TEST_F(DataGridTest, RowsComeAsTheViewScrolls)
 
 TEST_F(DataGridTest, ColumnsShowCaptionsWidthsVisibilityAndCentredHeaders)
 {
-    TDataGridView view;
+    DataGridView view;
     view.SetDataSource(&source);
     view.SetColumns(columns());
     items->Open();

@@ -3,6 +3,7 @@
 #include "host/HostSession.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
+#include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,9 +53,7 @@ class HostProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString base = qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath());
-        QDir().mkpath(base);
-        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/host-XXXXXX"));
+        dir = MakeTestTempDir(QStringLiteral("host"));
         secrets = dir->filePath(QStringLiteral("secrets"));
         qputenv("VALMO_SETTINGS", dir->filePath(QStringLiteral("valmo.ini")).toUtf8());
         qputenv("VALMO_SECRETS", secrets.toUtf8());

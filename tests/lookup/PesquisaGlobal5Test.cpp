@@ -6,7 +6,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QComboBox>

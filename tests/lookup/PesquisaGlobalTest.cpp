@@ -5,7 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TSpeedButton.h"
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAction>
 #include <QFrame>

@@ -247,7 +247,7 @@ TEST_F(ModuleLifecycleTest, AHandleOfAnotherSessionStopsDBSync)
 {
     startHost();
     load();
-    TDBHandle foreign = *static_cast<TDBHandle*>(host->Handle());
+    DatabaseHandle foreign = *static_cast<DatabaseHandle*>(host->Handle());
     foreign.sessionName = QStringLiteral("Outra");
     EXPECT_THROW(loader->DBSync(&foreign), std::runtime_error);
     EXPECT_EQ(sessionRows(), 4); // the steps after adoption did not run

@@ -158,10 +158,10 @@ TEST_F(DataModuleTest, StyleSheetsAssignTheRepositoryStyles)
     const TcxStyleSheet* banded = repository.FindStyleSheet(QStringLiteral("Default2"));
     ASSERT_TRUE(plain && banded);
     EXPECT_EQ(plain->caption, QStringLiteral("Windows Standard"));
-    EXPECT_EQ(plain->Style(TcxStyleRole::Selection, repository)->background,
+    EXPECT_EQ(plain->Style(GridStyleRole::Selection, repository)->background,
               QColor(0x0A, 0x24, 0x6A));
-    EXPECT_EQ(plain->Style(TcxStyleRole::BandHeader, repository), nullptr);
-    EXPECT_EQ(banded->Style(TcxStyleRole::BandHeader, repository)->name,
+    EXPECT_EQ(plain->Style(GridStyleRole::BandHeader, repository), nullptr);
+    EXPECT_EQ(banded->Style(GridStyleRole::BandHeader, repository)->name,
               QStringLiteral("cxStyle12"));
     const TcxStyle* bold = repository.FindStyle(QStringLiteral("cxStyle18"));
     ASSERT_TRUE(bold && bold->font);

@@ -2,8 +2,8 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/TForm.h"
-#include "platform/ui/THourglass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,9 +154,9 @@ TEST_F(GuardTest, HourglassIsRestoredWhenAnExceptionPassesThrough)
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     Qt::CursorShape during = Qt::ArrowCursor;
     ui::runGuarded([&] {
-        THourglass outer;
+        Hourglass outer;
         {
-            THourglass inner;
+            Hourglass inner;
         }
         during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
                                                 : Qt::ArrowCursor;

@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/db/TDataSource.h"
-#include "platform/ui/TDBControls.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/TForm.h"
 
 #include <QAbstractButton>

@@ -60,10 +60,10 @@ TEST(SpeedButtonTest, HintIsATooltipOnlyWhileShown)
 
 TEST(SpeedButtonTest, GlyphsAreDistinctAndHaveADisabledState)
 {
-    using ui::TGlyph;
+    using ui::Glyph;
     QSet<QByteArray> seen;
-    for (TGlyph glyph : {TGlyph::New, TGlyph::Change, TGlyph::Delete, TGlyph::Save, TGlyph::Exit,
-                         TGlyph::Print, TGlyph::Locate, TGlyph::Filter}) {
+    for (Glyph glyph : {Glyph::New, Glyph::Change, Glyph::Delete, Glyph::Save, Glyph::Exit,
+                        Glyph::Print, Glyph::Locate, Glyph::Filter}) {
         TSpeedButton button;
         button.SetGlyph(glyph);
         const QImage normal = button.Glyph(true).toImage();
@@ -86,8 +86,8 @@ TEST(ToolBarTemplateTest, BuildsTheStripAboveTheContent)
     layout->addWidget(content);
     form.resize(398, 210);
 
-    ui::TToolBarTemplate t = ui::buildToolBar(&form);
-    auto* novo = t.AddButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), ui::TGlyph::New,
+    ui::ToolBarTemplate t = ui::buildToolBar(&form);
+    auto* novo = t.AddButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), ui::Glyph::New,
                              QStringLiteral("Novo registro"));
     form.show();
 

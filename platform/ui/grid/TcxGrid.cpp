@@ -8,11 +8,10 @@
 #include <QVBoxLayout>
 
 // Paints the summaries of a view under their columns.
-class TcxGridFooter : public QWidget
+class GridFooter : public QWidget
 {
 public:
-    explicit TcxGridFooter(TcxGridDBTableView* view, QWidget* parent)
-        : QWidget(parent), m_view(view)
+    explicit GridFooter(TcxGridDBTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
     {
         setObjectName(QStringLiteral("Footer"));
         setFixedHeight(fontMetrics().height() + 8);
@@ -54,7 +53,7 @@ private:
     TcxGridDBTableView* m_view;
 };
 
-TcxGridDBTableView::TcxGridDBTableView(QWidget* parent) : TDataGridView(parent) {}
+TcxGridDBTableView::TcxGridDBTableView(QWidget* parent) : DataGridView(parent) {}
 
 QString TcxGridDBTableView::SummaryText(const TcxSummaryItem& item) const
 {
@@ -65,7 +64,7 @@ QString TcxGridDBTableView::SummaryText(const TcxSummaryItem& item) const
 
 TcxGrid::TcxGrid(QWidget* parent) : QWidget(parent), m_view(new TcxGridDBTableView(this))
 {
-    m_footer = new TcxGridFooter(m_view, this);
+    m_footer = new GridFooter(m_view, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

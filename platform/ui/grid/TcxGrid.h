@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QWidget>
 
-class TcxGridFooter;
+class GridFooter;
 
 // A footer summary of a view: the count of rows, shown under a column with a display format.
 struct TcxSummaryItem
@@ -14,7 +14,7 @@ struct TcxSummaryItem
 };
 
 // The grid's table view: named columns, focused column, a footer with summaries.
-class TcxGridDBTableView : public TDataGridView
+class TcxGridDBTableView : public DataGridView
 {
     Q_OBJECT
 public:
@@ -58,6 +58,6 @@ public:
 
 private:
     TcxGridDBTableView* m_view;
-    TcxGridFooter* m_footer;
+    GridFooter* m_footer;
     TcxLookAndFeelKind m_lookAndFeel = TcxLookAndFeelKind::lfStandard;
 };

@@ -2,13 +2,13 @@
 
 // Shows the hourglass (wait) cursor for its lifetime; every way out restores the previous cursor.
 // Guards nest: each one restores only what it set.
-class THourglass
+class Hourglass
 {
 public:
-    THourglass();
-    ~THourglass();
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
 
 private:
     bool m_set = false;

@@ -1,4 +1,4 @@
-#include "platform/ui/TDBControls.h"
+#include "platform/ui/DBControls.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"

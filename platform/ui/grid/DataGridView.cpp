@@ -1,4 +1,4 @@
-#include "platform/ui/grid/TDataGridView.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent), m_model(new TDataSetModel(this))
+DataGridView::DataGridView(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -20,23 +20,23 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent), m_model(new 
         if (TDataSet* ds = m_model->DataSet(); ds && ds->RecNo() > 0)
             followRecord(ds->RecNo() - 1);
     });
-    connect(m_model, &TDataSetModel::CurrentRowChanged, this, &TDataGridView::followRecord);
+    connect(m_model, &DataSetModel::CurrentRowChanged, this, &DataGridView::followRecord);
 }
 
-void TDataGridView::SetDataSource(TDataSource* source)
+void DataGridView::SetDataSource(TDataSource* source)
 {
     m_model->SetDataSource(source);
 }
 
-void TDataGridView::SetColumns(const QList<TGridColumn>& columns)
+void DataGridView::SetColumns(const QList<GridColumn>& columns)
 {
     m_model->SetColumns(columns);
     applyColumns();
 }
 
-void TDataGridView::applyColumns()
+void DataGridView::applyColumns()
 {
-    const QList<TGridColumn>& columns = m_model->Columns();
+    const QList<GridColumn>& columns = m_model->Columns();
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, !columns[i].Visible);
         setColumnWidth(i, columns[i].Width);
@@ -45,13 +45,13 @@ void TDataGridView::applyColumns()
         horizontalHeader()->setStretchLastSection(true);
 }
 
-int TDataGridView::FocusedColumn() const
+int DataGridView::FocusedColumn() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() : 0;
 }
 
-void TDataGridView::SetFocusedColumn(int column)
+void DataGridView::SetFocusedColumn(int column)
 {
     const int row = currentIndex().isValid() ? currentIndex().row() : 0;
     if (m_model->rowCount() == 0) {
@@ -61,7 +61,7 @@ void TDataGridView::SetFocusedColumn(int column)
     setCurrentIndex(m_model->index(row, column));
 }
 
-void TDataGridView::followRecord(int row)
+void DataGridView::followRecord(int row)
 {
     if (m_syncing || row < 0 || row >= m_model->rowCount())
         return;
@@ -71,7 +71,7 @@ void TDataGridView::followRecord(int row)
     m_syncing = false;
 }
 
-void TDataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+void DataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
     if (m_syncing || m_model->rowsChanging() || !current.isValid() ||
@@ -90,7 +90,7 @@ void TDataGridView::currentChanged(const QModelIndex& current, const QModelIndex
     m_syncing = false;
 }
 
-void TDataGridView::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid())

@@ -10,7 +10,7 @@ class TDataSet;
 class TField;
 
 // A column of a data-aware view: caption, bound field, width, visibility, header alignment.
-struct TGridColumn
+struct GridColumn
 {
     QString Name;
     QString Caption;
@@ -24,19 +24,19 @@ struct TGridColumn
 // Table model over a data source's dataset. Rows come in as the view scrolls (canFetchMore /
 // fetchMore); the model's row count follows the rows the dataset has fetched. A row the dataset
 // inserts or removes is announced as that one row, so views keep their place and selection.
-class TDataSetModel : public QAbstractTableModel
+class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit TDataSetModel(QObject* parent = nullptr);
+    explicit DataSetModel(QObject* parent = nullptr);
 
     void SetDataSource(TDataSource* source);
     TDataSource* DataSource() const { return m_source; }
     TDataSet* DataSet() const;
 
     // Columns; when none is given every visible field of the dataset is a column.
-    void SetColumns(const QList<TGridColumn>& columns);
-    const QList<TGridColumn>& Columns() const { return m_columns; }
+    void SetColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& Columns() const { return m_columns; }
     TField* FieldOfColumn(int column) const;
     int ColumnOfField(const QString& fieldName) const;
 
@@ -64,11 +64,11 @@ private:
     void reset();
     void rowsFetched(int first, int last);
     void fieldChanged(TField* field);
-    QList<TGridColumn> effectiveColumns() const;
+    QList<GridColumn> effectiveColumns() const;
 
     QPointer<TDataSource> m_source;
-    QList<TGridColumn> m_columns;
-    QList<TGridColumn> m_effective;
+    QList<GridColumn> m_columns;
+    QList<GridColumn> m_effective;
     int m_rows = 0;
     bool m_announcing = false;
     bool m_rowChange = false; // between a row's "about to" and its done signal

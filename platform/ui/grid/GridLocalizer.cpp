@@ -1,4 +1,4 @@
-#include "platform/ui/grid/TGridLocalizer.h"
+#include "platform/ui/grid/GridLocalizer.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,24 +1,24 @@
-#include "platform/ui/grid/TDataSetModel.h"
+#include "platform/ui/grid/DataSetModel.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
 
-TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-TDataSet* TDataSetModel::DataSet() const
+TDataSet* DataSetModel::DataSet() const
 {
     return m_source ? m_source->DataSet() : nullptr;
 }
 
-void TDataSetModel::SetDataSource(TDataSource* source)
+void DataSetModel::SetDataSource(TDataSource* source)
 {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &TDataSource::DataSetChanged, this, &TDataSetModel::reset);
-        connect(source, &TDataSource::RowsFetched, this, &TDataSetModel::rowsFetched);
-        connect(source, &TDataSource::DataChanged, this, &TDataSetModel::fieldChanged);
+        connect(source, &TDataSource::DataSetChanged, this, &DataSetModel::reset);
+        connect(source, &TDataSource::RowsFetched, this, &DataSetModel::rowsFetched);
+        connect(source, &TDataSource::DataChanged, this, &DataSetModel::fieldChanged);
         connect(source, &TDataSource::RowAboutToBeInserted, this, [this](int row) {
             m_rowChange = row >= 0 && row <= m_rows && !m_announcing;
             if (m_rowChange)
@@ -52,7 +52,7 @@ void TDataSetModel::SetDataSource(TDataSource* source)
     reset();
 }
 
-void TDataSetModel::SetColumns(const QList<TGridColumn>& columns)
+void DataSetModel::SetColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
     m_columns = columns;
@@ -60,17 +60,17 @@ void TDataSetModel::SetColumns(const QList<TGridColumn>& columns)
     endResetModel();
 }
 
-QList<TGridColumn> TDataSetModel::effectiveColumns() const
+QList<GridColumn> DataSetModel::effectiveColumns() const
 {
     if (!m_columns.isEmpty())
         return m_columns;
-    QList<TGridColumn> columns;
+    QList<GridColumn> columns;
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active())
         return columns;
     for (int i = 0; i < ds->FieldCount(); ++i) {
         const TField& field = ds->Fields(i);
-        TGridColumn column;
+        GridColumn column;
         column.Name = field.FieldName();
         column.FieldName = field.FieldName();
         column.Caption = field.Caption();
@@ -80,7 +80,7 @@ QList<TGridColumn> TDataSetModel::effectiveColumns() const
     return columns;
 }
 
-void TDataSetModel::reset()
+void DataSetModel::reset()
 {
     const bool nested = m_announcing;
     m_announcing = true;
@@ -94,7 +94,7 @@ void TDataSetModel::reset()
         rowsFetched(0, 0);
 }
 
-void TDataSetModel::rowsFetched(int, int)
+void DataSetModel::rowsFetched(int, int)
 {
     // Views fetch again while this model announces a change: such fetches are announced
     // afterwards, one change at a time.
@@ -112,7 +112,7 @@ void TDataSetModel::rowsFetched(int, int)
     m_announcing = false;
 }
 
-void TDataSetModel::fieldChanged(TField*)
+void DataSetModel::fieldChanged(TField*)
 {
     TDataSet* ds = DataSet();
     if (!ds || m_rows == 0 || ds->RecNo() < 1)
@@ -122,7 +122,7 @@ void TDataSetModel::fieldChanged(TField*)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-TField* TDataSetModel::FieldOfColumn(int column) const
+TField* DataSetModel::FieldOfColumn(int column) const
 {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || column < 0 || column >= m_effective.size())
@@ -130,7 +130,7 @@ TField* TDataSetModel::FieldOfColumn(int column) const
     return ds->FindField(m_effective[column].FieldName);
 }
 
-int TDataSetModel::ColumnOfField(const QString& fieldName) const
+int DataSetModel::ColumnOfField(const QString& fieldName) const
 {
     for (int i = 0; i < m_effective.size(); ++i)
         if (m_effective[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
@@ -138,17 +138,17 @@ int TDataSetModel::ColumnOfField(const QString& fieldName) const
     return -1;
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const
+int DataSetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
 }
 
-int TDataSetModel::columnCount(const QModelIndex& parent) const
+int DataSetModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_effective.size());
 }
 
-QString TDataSetModel::CellText(int row, int column) const
+QString DataSetModel::CellText(int row, int column) const
 {
     TField* field = FieldOfColumn(column);
     if (!field)
@@ -165,7 +165,7 @@ QString TDataSetModel::CellText(int row, int column) const
     return variant::ToString(value);
 }
 
-QVariant TDataSetModel::data(const QModelIndex& index, int role) const
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_effective.size())
         return {};
@@ -179,7 +179,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_effective.size())
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -193,13 +193,13 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-bool TDataSetModel::canFetchMore(const QModelIndex& parent) const
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     TDataSet* ds = DataSet();
     return !parent.isValid() && ds && ds->CanFetchMore();
 }
 
-void TDataSetModel::fetchMore(const QModelIndex& parent)
+void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (TDataSet* ds = DataSet(); ds && !parent.isValid())
         ds->FetchMore(FetchBlock);

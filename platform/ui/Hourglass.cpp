@@ -1,9 +1,9 @@
-#include "platform/ui/THourglass.h"
+#include "platform/ui/Hourglass.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
-THourglass::THourglass()
+Hourglass::Hourglass()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -11,7 +11,7 @@ THourglass::THourglass()
     }
 }
 
-THourglass::~THourglass()
+Hourglass::~Hourglass()
 {
     if (m_set)
         QGuiApplication::restoreOverrideCursor();

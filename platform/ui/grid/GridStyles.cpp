@@ -1,6 +1,6 @@
-#include "platform/ui/grid/TGridStyles.h"
+#include "platform/ui/grid/GridStyles.h"
 
-const TcxStyle* TcxStyleSheet::Style(TcxStyleRole role, const TcxStyleRepository& repository) const
+const TcxStyle* TcxStyleSheet::Style(GridStyleRole role, const TcxStyleRepository& repository) const
 {
     const auto it = styles.constFind(role);
     return it == styles.constEnd() ? nullptr : repository.FindStyle(*it);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/grid/TDataSetModel.h"
+#include "platform/ui/grid/DataSetModel.h"
 
 #include <QTableView>
 
@@ -8,18 +8,18 @@ class TDataSource;
 
 // A table view bound to a data source: rows come in as it scrolls, and its current row follows
 // the dataset's current record both ways.
-class TDataGridView : public QTableView
+class DataGridView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit TDataGridView(QWidget* parent = nullptr);
+    explicit DataGridView(QWidget* parent = nullptr);
 
     void SetDataSource(TDataSource* source);
     TDataSource* DataSource() const { return m_model->DataSource(); }
-    TDataSetModel* Model() const { return m_model; }
+    DataSetModel* Model() const { return m_model; }
 
-    void SetColumns(const QList<TGridColumn>& columns);
-    const QList<TGridColumn>& Columns() const { return m_model->Columns(); }
+    void SetColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& Columns() const { return m_model->Columns(); }
     // Index of the focused column among the columns.
     int FocusedColumn() const;
     void SetFocusedColumn(int column);
@@ -35,16 +35,16 @@ private:
     void applyColumns();
     void followRecord(int row);
 
-    TDataSetModel* m_model;
+    DataSetModel* m_model;
     bool m_syncing = false;
 };
 
 // The classic data grid: the selected column moves with SelectedIndex among FieldCount columns.
-class TDBGrid : public TDataGridView
+class TDBGrid : public DataGridView
 {
     Q_OBJECT
 public:
-    explicit TDBGrid(QWidget* parent = nullptr) : TDataGridView(parent) {}
+    explicit TDBGrid(QWidget* parent = nullptr) : DataGridView(parent) {}
     int SelectedIndex() const { return FocusedColumn(); }
     void SetSelectedIndex(int index) { SetFocusedColumn(index); }
     int FieldCount() const { return Model()->columnCount(); }

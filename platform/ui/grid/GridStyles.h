@@ -16,7 +16,7 @@ struct TcxStyle
     std::optional<QFont> font;
 };
 
-enum class TcxStyleRole
+enum class GridStyleRole
 {
     Content,
     ContentEven,
@@ -36,9 +36,9 @@ struct TcxStyleSheet
 {
     QString name;
     QString caption;
-    QHash<TcxStyleRole, QString> styles; // role to style name
+    QHash<GridStyleRole, QString> styles; // role to style name
 
-    const TcxStyle* Style(TcxStyleRole role, const class TcxStyleRepository& repository) const;
+    const TcxStyle* Style(GridStyleRole role, const class TcxStyleRepository& repository) const;
 };
 
 class TcxStyleRepository
