@@ -4,12 +4,12 @@
 // alternately within each repeat and the ratio is taken per repeat (min and median printed).
 #include "platform/db/oracle/OracleProfile.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
@@ -76,12 +76,15 @@ long long readAll(sqlite3* db, const QByteArray& sql)
     return sum;
 }
 
+// CPU time of this thread, user and system: on a shared machine the time spent waiting for a
+// core is not either side's.
 double ms(const std::function<void()>& run)
 {
-    QElapsedTimer timer;
-    timer.start();
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     run();
-    return timer.nsecsElapsed() / 1e6;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
 struct Figures
@@ -145,9 +148,8 @@ void cache(sqlite3* db, int repeats)
         int hits = 0, lookups = 0;
         double hotMs = 0;
         for (int i = 0; i < stream; ++i) {
-            profile.Translate(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE ID = %1 /*%2*/")
-                                  .arg(i)
-                                  .arg(r));
+            profile.Translate(
+                QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE ID = %1 /*%2*/").arg(i).arg(r));
             if (i % 10 == 0) {
                 const QString sql = QStringLiteral("SELECT CODIGO, VALOR FROM ITEM WHERE ID = "
                                                    ":ID AND CODIGO <> '%1' ORDER BY VALOR")
