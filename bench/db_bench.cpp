@@ -1,5 +1,6 @@
 // The dataset layer against the raw SQLite C API on one table of N rows (default 1,000,000).
-// Usage: db_bench [rows] [repeats] [case]; case is first, all, inserts, memory or posting.
+// Usage: db_bench [rows] [repeats] [case]; case is first, all, inserts, memory or posting (or
+// inserts-plain, a reference figure that only runs when named).
 //
 // Fairness: both sides do the same work (the raw side reads every column through the C API with
 // its type; the layer's side includes everything the layer does, appending and posting rows
@@ -176,11 +177,11 @@ constexpr const char* kInsert =
 // columns included.
 QByteArray g_engineInsert;
 
-void rawInserts(sqlite3* db, int count)
+void rawInserts(sqlite3* db, int count, const char* sql)
 {
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, g_engineInsert.constData(), -1, &stmt, nullptr), db);
+    check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_int(stmt, 1, i);
         const QByteArray text = QByteArray("Novo ") + QByteArray::number(i);
@@ -281,7 +282,21 @@ int main(int argc, char** argv)
         compare(
             "10,000 cached inserts, append to commit", repeats, 2,
             [&] { database.ExecDirect(QStringLiteral("DELETE FROM TARGET")); },
-            [&] { rawInserts(raw, kInserts); }, [&] { layerInserts(database, kInserts); });
+            [&] { rawInserts(raw, kInserts, g_engineInsert.constData()); },
+            [&] { layerInserts(database, kInserts); });
+    }
+    if (only == QLatin1String("inserts-plain")) {
+        // For reference only: the raw side on SQLite's own insert text, without the profile's
+        // checks of the number columns that the layer's statement makes.
+        constexpr int kInserts = 10000;
+        compare(
+            "10,000 inserts, raw without the checks", repeats, 2,
+            [&] { database.ExecDirect(QStringLiteral("DELETE FROM TARGET")); },
+            [&] {
+                rawInserts(raw, kInserts,
+                           "INSERT INTO TARGET(CODIGO, DESCRICAO, VALOR) VALUES(?, ?, ?)");
+            },
+            [&] { layerInserts(database, kInserts); });
     }
     if (wanted("memory")) {
         const double file = fileBytesPerRow(raw, rows);
