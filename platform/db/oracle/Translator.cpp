@@ -448,17 +448,17 @@ std::optional<ColumnType> TypeOfDeclared(const QString& declType)
     return std::nullopt;
 }
 
-[[noreturn]] void Translator::Fail(const QString& message) const
+[[noreturn]] void Translator::fail(const QString& message) const
 {
     throw EDatabaseError(message, Profile::MaskSecrets(m_text));
 }
 
-[[noreturn]] void Translator::Unsupported(const QString& construct) const
+[[noreturn]] void Translator::unsupported(const QString& construct) const
 {
-    Fail(QStringLiteral("ORA-03001: unimplemented feature: %1").arg(construct));
+    fail(QStringLiteral("ORA-03001: unimplemented feature: %1").arg(construct));
 }
 
-QString Translator::PlsError(int pos, const QString& message) const
+QString Translator::plsError(int pos, const QString& message) const
 {
     const QString before = m_text.left(pos);
     const int line = int(before.count(u'\n')) + 1;
@@ -478,35 +478,35 @@ Translation Translator::Translate(const QString& oracleSql)
     Items items = Parse(oracleSql);
     const Item& first = items.front();
     if (first.IsWord("BEGIN"))
-        return TranslateBlock(items);
+        return translateBlock(items);
     if (first.IsWord("DECLARE"))
-        Unsupported(QStringLiteral("PL/SQL block with a DECLARE section"));
+        unsupported(QStringLiteral("PL/SQL block with a DECLARE section"));
     while (!items.empty() && items.back().kind == Tok::Semicolon)
         items.pop_back();
     if (items.empty())
         return result;
     for (const Item& it : items)
         if (it.kind == Tok::Semicolon)
-            Unsupported(QStringLiteral("several statements in one text"));
+            unsupported(QStringLiteral("several statements in one text"));
     const QString word = first.kind == Tok::Ident ? first.text.toUpper() : QString();
     if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") ||
         first.kind == Tok::Group) {
         result.returnsRows = true;
-        result.statements.append(TranslateSql(std::move(items), true));
+        result.statements.append(translateSql(std::move(items), true));
         return result;
     }
     if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") ||
         word == QLatin1String("DELETE")) {
         if (word == QLatin1String("INSERT") && (IsAt(items, 1, "ALL") || IsAt(items, 1, "FIRST")))
-            Unsupported(QStringLiteral("multi-table INSERT"));
-        result.statements.append(TranslateSql(std::move(items), false));
+            unsupported(QStringLiteral("multi-table INSERT"));
+        result.statements.append(translateSql(std::move(items), false));
         return result;
     }
     if (word == QLatin1String("MERGE"))
-        Unsupported(QStringLiteral("MERGE statement"));
+        unsupported(QStringLiteral("MERGE statement"));
     if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK") ||
         word == QLatin1String("SAVEPOINT") || word == QLatin1String("SET"))
-        Unsupported(QStringLiteral("%1 statement").arg(word));
+        unsupported(QStringLiteral("%1 statement").arg(word));
     static const QSet<QString> ddl = {
         QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
         QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),   QStringLiteral("REVOKE"),
@@ -514,21 +514,21 @@ Translation Translator::Translate(const QString& oracleSql)
         QStringLiteral("LOCK"),     QStringLiteral("CALL"),    QStringLiteral("EXPLAIN"),
         QStringLiteral("EXEC"),     QStringLiteral("EXECUTE")};
     if (ddl.contains(word))
-        Unsupported(QStringLiteral("%1 statement").arg(word));
-    Fail(QStringLiteral("ORA-00900: invalid SQL statement"));
+        unsupported(QStringLiteral("%1 statement").arg(word));
+    fail(QStringLiteral("ORA-00900: invalid SQL statement"));
 }
 
-Statement Translator::TranslateSql(Items items, bool query)
+Statement Translator::translateSql(Items items, bool query)
 {
-    CheckSupported(items);
+    checkSupported(items);
     Statement st;
-    const std::shared_ptr<BlockInfo> info = ProcessLevel(items, true);
+    const std::shared_ptr<BlockInfo> info = processLevel(items, true);
     if (!query) {
-        FixDml(items);
-        EnforceNumberColumns(items, false);
+        fixDml(items);
+        enforceNumberColumns(items, false);
     }
     if (HasMarker(items))
-        Unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
+        unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
                                    "comma join"));
     st.sql = Render(items, &st.params);
     if (query && info) {
@@ -546,60 +546,60 @@ Statement Translator::TranslateSql(Items items, bool query)
     return st;
 }
 
-void Translator::CheckSupported(const Items& items)
+void Translator::checkSupported(const Items& items)
 {
     for (int i = 0; i < int(items.size()); ++i) {
         const Item& it = items[i];
         if (it.kind == Tok::Group) {
-            CheckSupported(it.sub);
+            checkSupported(it.sub);
             continue;
         }
         if (it.kind == Tok::Op) {
             if (it.text == QLatin1String("@"))
-                Unsupported(QStringLiteral("database link (@)"));
+                unsupported(QStringLiteral("database link (@)"));
             if (it.text == QLatin1String(":="))
-                Unsupported(QStringLiteral("PL/SQL assignment (:=)"));
+                unsupported(QStringLiteral("PL/SQL assignment (:=)"));
             if (it.text == QLatin1String("=>"))
-                Unsupported(QStringLiteral("named arguments (=>)"));
+                unsupported(QStringLiteral("named arguments (=>)"));
             continue;
         }
         if (it.kind == Tok::Dot && i + 1 < int(items.size()) &&
             (items[i + 1].IsWord("NEXTVAL") || items[i + 1].IsWord("CURRVAL")))
-            Unsupported(QStringLiteral("sequence %1").arg(items[i + 1].text.toUpper()));
+            unsupported(QStringLiteral("sequence %1").arg(items[i + 1].text.toUpper()));
         if (it.kind != Tok::Ident || (i > 0 && items[i - 1].kind == Tok::Dot))
             continue;
         if (it.IsWord("CONNECT") && IsAt(items, i + 1, "BY"))
-            Unsupported(QStringLiteral("CONNECT BY"));
+            unsupported(QStringLiteral("CONNECT BY"));
         if (it.IsWord("START") && IsAt(items, i + 1, "WITH"))
-            Unsupported(QStringLiteral("START WITH"));
+            unsupported(QStringLiteral("START WITH"));
         if (it.IsWord("PRIOR"))
-            Unsupported(QStringLiteral("CONNECT BY (PRIOR)"));
+            unsupported(QStringLiteral("CONNECT BY (PRIOR)"));
         if (it.IsWord("ROWNUM"))
-            Unsupported(QStringLiteral("ROWNUM"));
+            unsupported(QStringLiteral("ROWNUM"));
         if (it.IsWord("FOR") && IsAt(items, i + 1, "UPDATE"))
-            Unsupported(QStringLiteral("SELECT ... FOR UPDATE"));
+            unsupported(QStringLiteral("SELECT ... FOR UPDATE"));
         if ((it.IsWord("PIVOT") || it.IsWord("UNPIVOT")) && i + 1 < int(items.size()) &&
             items[i + 1].kind == Tok::Group)
-            Unsupported(it.text.toUpper());
+            unsupported(it.text.toUpper());
         if (it.IsWord("FETCH") && (IsAt(items, i + 1, "FIRST") || IsAt(items, i + 1, "NEXT")))
-            Unsupported(QStringLiteral("FETCH FIRST/NEXT (row limiting)"));
+            unsupported(QStringLiteral("FETCH FIRST/NEXT (row limiting)"));
         if (it.IsWord("RETURNING"))
-            Unsupported(QStringLiteral("RETURNING clause"));
+            unsupported(QStringLiteral("RETURNING clause"));
         if (it.IsWord("MERGE") && i == 0)
-            Unsupported(QStringLiteral("MERGE statement"));
+            unsupported(QStringLiteral("MERGE statement"));
     }
 }
 
-std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
+std::shared_ptr<BlockInfo> Translator::processLevel(Items& items, bool topLevel)
 {
     for (Item& it : items) {
         if (it.kind == Tok::Group && !it.verbatim) {
-            auto info = ProcessLevel(it.sub);
+            auto info = processLevel(it.sub);
             if (info)
                 it.info = info;
         }
     }
-    MapNames(items);
+    mapNames(items);
     // Oracle divides exactly (7 / 2 is 3.5) and refuses a zero divisor; the engine would divide
     // integers as integers and give null for zero.
     for (int i = 1; i < int(items.size()); ++i) {
@@ -620,16 +620,16 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
     }
     std::shared_ptr<BlockInfo> firstInfo;
     std::vector<Source> orderSources; // of the one block an ORDER BY belongs to
-    const auto blocks = FindBlocks(items);
+    const auto blocks = findBlocks(items);
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
         int end = b->second;
-        RewriteOuterJoin(items, b->first, end);
-        auto info = DescribeBlock(items, b->first, end);
+        rewriteOuterJoin(items, b->first, end);
+        auto info = describeBlock(items, b->first, end);
         const int from = FindWord(items, b->first, end, "FROM");
         auto sources = from < 0 ? std::vector<Source>{}
-                                : Sources(items, from + 1, ClauseEnd(items, from + 1, end));
-        CoerceOperands(items, b->first, end, sources);
-        RewriteArithmetic(items, b->first, end, sources);
+                                : sourcesOf(items, from + 1, ClauseEnd(items, from + 1, end));
+        coerceOperands(items, b->first, end, sources);
+        rewriteArithmetic(items, b->first, end, sources);
         if (b == blocks.rend() - 1) {
             firstInfo = info;
             if (blocks.size() == 1)
@@ -641,17 +641,17 @@ std::shared_ptr<BlockInfo> Translator::ProcessLevel(Items& items, bool topLevel)
     std::vector<Source> target;
     if (topLevel && (IsAt(items, 0, "UPDATE") || IsAt(items, 0, "DELETE"))) {
         const int k = IsAt(items, 1, "FROM") ? 2 : 1;
-        target = Sources(items, k, std::min(k + 3, head));
+        target = sourcesOf(items, k, std::min(k + 3, head));
     }
-    CoerceOperands(items, 0, head, target);
-    RewriteArithmetic(items, 0, head, target);
-    OrderNullsAsOracle(items, orderSources, blocks.size() == 1 ? firstInfo.get() : nullptr);
+    coerceOperands(items, 0, head, target);
+    rewriteArithmetic(items, 0, head, target);
+    orderNullsAsOracle(items, orderSources, blocks.size() == 1 ? firstInfo.get() : nullptr);
     if (!topLevel && !IsQuery(items))
         return nullptr;
     return firstInfo;
 }
 
-std::vector<std::pair<int, int>> Translator::FindBlocks(const Items& items)
+std::vector<std::pair<int, int>> Translator::findBlocks(const Items& items)
 {
     std::vector<std::pair<int, int>> blocks;
     const int n = int(items.size());
@@ -671,7 +671,7 @@ std::vector<std::pair<int, int>> Translator::FindBlocks(const Items& items)
 
 // --- names of the catalog ------------------------------------------------------------------
 
-std::vector<Items> Translator::SplitArgs(const Items& group)
+std::vector<Items> Translator::splitArgs(const Items& group)
 {
     return SplitBy(group, 0, int(group.size()), Tok::Comma);
 }
@@ -700,29 +700,29 @@ void Substitute(Items& body, const std::vector<Items>& args, int& maxIndex, bool
 
 } // namespace
 
-void Translator::ReplaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
+void Translator::replaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
                                 const Item* argsGroup)
 {
-    const std::vector<Items> args = argsGroup ? SplitArgs(argsGroup->sub) : std::vector<Items>{};
+    const std::vector<Items> args = argsGroup ? splitArgs(argsGroup->sub) : std::vector<Items>{};
     Items body = m_cat.Body(object);
     int maxIndex = 0;
     bool outOfRange = false;
     Substitute(body, args, maxIndex, outOfRange);
     if (outOfRange || maxIndex != int(args.size()))
-        Fail(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to "
+        fail(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to "
                             "'%1'")
                  .arg(object.name.section(u'.', -1)));
     Item g = MakeGroup(std::move(body), items[begin].pos, items[end - 1].end);
     if (object.type == QLatin1String("FUNCTION")) {
         g.info = std::make_shared<BlockInfo>();
-        g.info->types << RoutineType(object);
+        g.info->types << routineType(object);
         g.info->names << object.name.section(u'.', -1);
     }
     items.erase(items.begin() + begin, items.begin() + end);
     items.insert(items.begin() + begin, std::move(g));
 }
 
-void Translator::MapNames(Items& items)
+void Translator::mapNames(Items& items)
 {
     for (int i = 0; i < int(items.size()); ++i) {
         Item& it = items[i];
@@ -730,16 +730,16 @@ void Translator::MapNames(Items& items)
             continue;
         const bool afterDot = i > 0 && items[i - 1].kind == Tok::Dot;
         const bool beforeDot = i + 1 < int(items.size()) && items[i + 1].kind == Tok::Dot;
-        if (!afterDot && !beforeDot && RenameOracleWord(items, i))
+        if (!afterDot && !beforeDot && renameOracleWord(items, i))
             continue;
         if (IsNamePart(it) && it.kind != Tok::Raw && !afterDot && beforeDot)
-            MapDottedName(items, i);
+            mapDottedName(items, i);
     }
 }
 
 // Oracle's own words and operators where the engine spells them otherwise (^=, MINUS, SELECT
 // UNIQUE, SYSDATE and its kin, DATE '...'); true when the item at i was one.
-bool Translator::RenameOracleWord(Items& items, int& i)
+bool Translator::renameOracleWord(Items& items, int& i)
 {
     Item& it = items[i];
     if (it.IsOp("^=")) {
@@ -769,7 +769,7 @@ bool Translator::RenameOracleWord(Items& items, int& i)
         items[i + 1].kind == Tok::String) {
         const auto parsed = date::ParseLiteral(items[i + 1].text);
         if (!parsed)
-            Fail(QStringLiteral("ORA-01861: literal does not match format string"));
+            fail(QStringLiteral("ORA-01861: literal does not match format string"));
         // TO_DATE('...') keeps the value typed as a date.
         const int end = items[i + 1].end;
         Item call = MakeWord(QStringLiteral("TO_DATE"), it.pos, end);
@@ -784,7 +784,7 @@ bool Translator::RenameOracleWord(Items& items, int& i)
 
 // A dotted chain of up to three names starting at i whose first part is a schema of the catalog:
 // OWNER.TABLE, OWNER.TABLE.COLUMN, OWNER.FUNCTION or OWNER.PACKAGE.FUNCTION.
-void Translator::MapDottedName(Items& items, int& i)
+void Translator::mapDottedName(Items& items, int& i)
 {
     const Item& it = items[i];
     QStringList parts{PartName(it)};
@@ -798,7 +798,7 @@ void Translator::MapDottedName(Items& items, int& i)
         return;
     if (const CatalogObject* table = m_cat.Find(parts[0], parts[1]);
         table && table->type == QLatin1String("TABLE")) {
-        MapTableName(items, i, j, parts, *table);
+        mapTableName(items, i, j, parts, *table);
         return;
     }
     const CatalogObject* routine = nullptr;
@@ -813,7 +813,7 @@ void Translator::MapDottedName(Items& items, int& i)
     if (routine && routine->type == QLatin1String("FUNCTION")) {
         const bool call = chainEnd < int(items.size()) && items[chainEnd].kind == Tok::Group;
         const Item args = call ? items[chainEnd] : Item{};
-        ReplaceRoutine(items, i, call ? chainEnd + 1 : chainEnd, *routine, call ? &args : nullptr);
+        replaceRoutine(items, i, call ? chainEnd + 1 : chainEnd, *routine, call ? &args : nullptr);
         return;
     }
     QStringList quoted;
@@ -821,13 +821,13 @@ void Translator::MapDottedName(Items& items, int& i)
         quoted << u'"' + p + u'"';
     const bool group = j < int(items.size()) && items[j].kind == Tok::Group;
     if (routine || parts.size() == 3 || group)
-        Fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(quoted.join(u'.')));
-    Fail(QStringLiteral("ORA-00942: table or view does not exist"));
+        fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(quoted.join(u'.')));
+    fail(QStringLiteral("ORA-00942: table or view does not exist"));
 }
 
 // OWNER.TABLE [alias] becomes the engine table, with the Oracle name as alias when it differs and
 // none is given; OWNER.TABLE.COLUMN reaches the table by that name.
-void Translator::MapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
+void Translator::mapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
                               const CatalogObject& table)
 {
     const QString bare = table.target.section(u'.', -1);
@@ -854,7 +854,7 @@ void Translator::MapTableName(Items& items, int& i, int chainEnd, const QStringL
 
 // --- select list -----------------------------------------------------------------------------
 
-std::vector<Translator::Source> Translator::Sources(const Items& items, int from, int end)
+std::vector<Translator::Source> Translator::sourcesOf(const Items& items, int from, int end)
 {
     std::vector<Source> sources;
     bool nextOuter = false;
@@ -913,7 +913,7 @@ std::vector<Translator::Source> Translator::Sources(const Items& items, int from
     return sources;
 }
 
-bool Translator::ColumnNeverNull(const QString& qualifier, const QString& column,
+bool Translator::columnNeverNull(const QString& qualifier, const QString& column,
                                  const std::vector<Source>& sources) const
 {
     for (const Source& src : sources) {
@@ -937,7 +937,7 @@ bool Translator::ColumnNeverNull(const QString& qualifier, const QString& column
 
 // Whether an expression cannot be null: a column declared NOT NULL of a table that is not
 // outer-joined, a literal, NVL(x, y) with y such.
-bool Translator::NeverNull(const Items& expr, const std::vector<Source>& sources) const
+bool Translator::isNeverNull(const Items& expr, const std::vector<Source>& sources) const
 {
     const int n = int(expr.size());
     if (n == 1) {
@@ -945,22 +945,22 @@ bool Translator::NeverNull(const Items& expr, const std::vector<Source>& sources
         if (a.kind == Tok::Number || (a.kind == Tok::String && !a.text.isEmpty()))
             return true;
         if ((a.kind == Tok::Ident && !a.verbatim && !IsReserved(a)) || a.kind == Tok::QuotedIdent)
-            return ColumnNeverNull({}, PartName(a), sources);
+            return columnNeverNull({}, PartName(a), sources);
         return false;
     }
     if (n == 3 && IsNamePart(expr[0]) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
-        return ColumnNeverNull(PartName(expr[0]).section(u'.', -1), PartName(expr[2]), sources);
+        return columnNeverNull(PartName(expr[0]).section(u'.', -1), PartName(expr[2]), sources);
     if (n == 2 && (expr[0].IsWord("NVL") || expr[0].IsWord("COALESCE")) &&
         expr[1].kind == Tok::Group) {
         const std::vector<Items> args =
             SplitBy(expr[1].sub, 0, int(expr[1].sub.size()), Tok::Comma);
         return std::any_of(args.begin(), args.end(),
-                           [&](const Items& arg) { return NeverNull(arg, sources); });
+                           [&](const Items& arg) { return isNeverNull(arg, sources); });
     }
     return false;
 }
 
-std::optional<ColumnType> Translator::ColumnTypeOf(const QString& qualifier, const QString& column,
+std::optional<ColumnType> Translator::columnTypeOf(const QString& qualifier, const QString& column,
                                                    const std::vector<Source>& sources)
 {
     for (const Source& src : sources) {
@@ -980,7 +980,7 @@ std::optional<ColumnType> Translator::ColumnTypeOf(const QString& qualifier, con
     return std::nullopt;
 }
 
-std::optional<ColumnType> Translator::InferType(const Items& expr,
+std::optional<ColumnType> Translator::inferType(const Items& expr,
                                                 const std::vector<Source>& sources)
 {
     const int n = int(expr.size());
@@ -996,22 +996,22 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
         case Tok::Ident:
             if (a.verbatim || a.IsWord("NULL"))
                 return std::nullopt;
-            return ColumnTypeOf({}, PartName(a), sources);
+            return columnTypeOf({}, PartName(a), sources);
         case Tok::QuotedIdent:
-            return ColumnTypeOf({}, PartName(a), sources);
+            return columnTypeOf({}, PartName(a), sources);
         case Tok::Group:
             if (a.info)
                 return a.info->types.isEmpty() ? std::nullopt : a.info->types.front();
             if (a.sub.empty() || a.sub[0].verbatim)
                 return std::nullopt;
-            return InferType(a.sub, sources);
+            return inferType(a.sub, sources);
         default:
             return std::nullopt;
         }
     }
     // Column reference Q.C (an engine table name may stand for Q).
     if (n == 3 && IsNamePart(a) && expr[1].kind == Tok::Dot && IsNamePart(expr[2]))
-        return ColumnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
+        return columnTypeOf(PartName(a).section(u'.', -1), PartName(expr[2]), sources);
     if (a.IsWord("CASE") && PrimaryEndForward(expr, 0) == n) {
         for (int k = 1; k < n; ++k) {
             if (!expr[k].IsWord("THEN"))
@@ -1027,7 +1027,7 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
                     break;
                 ++e;
             }
-            if (auto t = InferType(Items(expr.begin() + k + 1, expr.begin() + e), sources))
+            if (auto t = inferType(Items(expr.begin() + k + 1, expr.begin() + e), sources))
                 return t;
         }
         return std::nullopt;
@@ -1037,15 +1037,15 @@ std::optional<ColumnType> Translator::InferType(const Items& expr,
             return ColumnType::Text;
     for (const Item& it : expr)
         if (it.IsOp("+") || it.IsOp("-"))
-            return ArithmeticType(expr, sources);
+            return arithmeticType(expr, sources);
     for (const Item& it : expr)
         if (it.IsOp("*") || it.IsOp("/"))
             return ColumnType::Number;
     if (n == 2 && a.kind == Tok::Ident && expr[1].kind == Tok::Group) {
         const QString fn = a.text.toUpper();
-        const std::vector<Items> args = SplitArgs(expr[1].sub);
+        const std::vector<Items> args = splitArgs(expr[1].sub);
         auto argType = [&](int idx) -> std::optional<ColumnType> {
-            return idx < int(args.size()) ? InferType(args[idx], sources) : std::nullopt;
+            return idx < int(args.size()) ? inferType(args[idx], sources) : std::nullopt;
         };
         if (TextFunctions().contains(fn))
             return ColumnType::Text;
@@ -1091,7 +1091,7 @@ struct Translator::SelectColumns
     QList<bool> notNull;
 };
 
-std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, int& end)
+std::shared_ptr<BlockInfo> Translator::describeBlock(Items& items, int begin, int& end)
 {
     int k = begin + 1;
     while (k < end && (items[k].IsWord("DISTINCT") || items[k].IsWord("ALL")))
@@ -1099,7 +1099,7 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
     int from = FindWord(items, k, end, "FROM");
     if (from < 0)
         from = end;
-    const std::vector<Source> sources = Sources(items, from + 1, ClauseEnd(items, from + 1, end));
+    const std::vector<Source> sources = sourcesOf(items, from + 1, ClauseEnd(items, from + 1, end));
     const std::vector<Items> selectItems = SplitBy(items, k, from, Tok::Comma);
 
     // From the last item, so that the rewriting of one keeps the positions in front valid.
@@ -1108,8 +1108,8 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
     int e = from;
     for (int r = int(selectItems.size()) - 1; r >= 0; --r) {
         const int b = e - int(selectItems[r].size());
-        if (b < e && !DescribeStar(selectItems[r], sources, columns[r], complete))
-            DescribeSelectItem(items, b, e, end, sources, columns[r]);
+        if (b < e && !describeStar(selectItems[r], sources, columns[r], complete))
+            describeSelectItem(items, b, e, end, sources, columns[r]);
         e = b - 1; // the comma in front
     }
     auto info = std::make_shared<BlockInfo>();
@@ -1123,7 +1123,7 @@ std::shared_ptr<BlockInfo> Translator::DescribeBlock(Items& items, int begin, in
 }
 
 // '*' and 'Q.*': the columns of the sources; false for any other item.
-bool Translator::DescribeStar(const Items& expr, const std::vector<Source>& sources,
+bool Translator::describeStar(const Items& expr, const std::vector<Source>& sources,
                               SelectColumns& out, bool& complete)
 {
     const qsizetype n = expr.size();
@@ -1160,7 +1160,7 @@ bool Translator::DescribeStar(const Items& expr, const std::vector<Source>& sour
 
 // One select item [b, e): its name (an alias, the column, or the expression's compact text, which
 // is then added as a quoted alias), type and nullability; a computed number is cast to NUMERIC.
-void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
+void Translator::describeSelectItem(Items& items, int b, int e, int& end,
                                     const std::vector<Source>& sources, SelectColumns& out)
 {
     int exprEnd = e;
@@ -1184,7 +1184,7 @@ void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
         if (plainColumn) {
             name = PartName(body.back());
         } else {
-            name = OracleName(body);
+            name = oracleName(body);
             QString quoted = name;
             quoted.replace(u'"', QLatin1String("\"\""));
             const int at = items[e - 1].end;
@@ -1193,17 +1193,17 @@ void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
             ++end;
         }
     }
-    const auto type = InferType(body, sources);
+    const auto type = inferType(body, sources);
     out.names << name;
     out.types << type;
-    out.notNull << NeverNull(body, sources);
+    out.notNull << isNeverNull(body, sources);
     if (type != ColumnType::Number || plainColumn)
         return;
     // A computed number gets the numeric affinity of a NUMBER column, so that an outer filter
     // comparing it with '5' compares numbers as Oracle does.
     Items inner = body;
     int innerEnd = int(inner.size());
-    RewriteArithmetic(inner, 0, innerEnd, sources);
+    rewriteArithmetic(inner, 0, innerEnd, sources);
     inner.push_back(MakeWord(QStringLiteral("AS")));
     inner.push_back(MakeWord(QStringLiteral("NUMERIC")));
     Item cast = MakeGroup(std::move(inner), body.front().pos, body.back().end);
@@ -1212,7 +1212,7 @@ void Translator::DescribeSelectItem(Items& items, int b, int e, int& end,
     end += 2 - int(body.size());
 }
 
-QString Translator::OracleName(const Items& expr) const
+QString Translator::oracleName(const Items& expr) const
 {
     const int b = expr.front().pos;
     const int e = expr.back().end;
@@ -1272,7 +1272,7 @@ struct Translator::OuterTable
 };
 
 // FROM A, B WHERE A.X = B.Y(+) AND ... becomes FROM A LEFT JOIN B ON (A.X = B.Y) WHERE ...
-void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
+void Translator::rewriteOuterJoin(Items& items, int begin, int& end)
 {
     const int from = FindWord(items, begin, end, "FROM");
     if (from < 0)
@@ -1285,10 +1285,10 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
     if (!HasMarker(whereItems))
         return;
     if (FindWord(items, from, where, "JOIN") >= 0)
-        Fail(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI joins"));
+        fail(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI joins"));
     for (const Item& it : whereItems)
         if (it.IsWord("OR"))
-            Fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
+            fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
                                 "OR or IN"));
 
     const std::vector<Items> fromItems = SplitBy(items, from + 1, where, Tok::Comma);
@@ -1297,9 +1297,9 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
         aliases << ItemAlias(f);
     QHash<QString, OuterTable> outer;
     std::vector<Items> rest;
-    SortOuterConditions(AndConditions(whereItems), aliases, outer, rest);
+    sortOuterConditions(AndConditions(whereItems), aliases, outer, rest);
 
-    Items joined = JoinedFrom(fromItems, aliases, outer);
+    Items joined = joinedFrom(fromItems, aliases, outer);
     if (!rest.empty()) {
         joined.push_back(items[where]);
         AppendJoined(joined, rest, false);
@@ -1311,7 +1311,7 @@ void Translator::RewriteOuterJoin(Items& items, int begin, int& end)
 }
 
 // Conditions with (+) go to their outer table (markers removed), the others stay in `rest`.
-void Translator::SortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
+void Translator::sortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
                                      QHash<QString, OuterTable>& outer, std::vector<Items>& rest)
 {
     for (Items& cond : conditions) {
@@ -1319,18 +1319,18 @@ void Translator::SortOuterConditions(std::vector<Items> conditions, const QStrin
         bool unqualified = false;
         TakeMarkers(cond, marked, unqualified);
         if (unqualified)
-            Unsupported(QStringLiteral("outer join operator (+) on a column without its table "
+            unsupported(QStringLiteral("outer join operator (+) on a column without its table "
                                        "alias"));
         if (marked.isEmpty()) {
             rest.push_back(std::move(cond));
             continue;
         }
         if (marked.size() > 1)
-            Fail(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined "
+            fail(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined "
                                 "table"));
         const QString alias = *marked.begin();
         if (!aliases.contains(alias))
-            Fail(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias));
+            fail(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias));
         QSet<QString> refs;
         CollectQualifiers(cond, refs);
         refs.remove(alias);
@@ -1342,7 +1342,7 @@ void Translator::SortOuterConditions(std::vector<Items> conditions, const QStrin
 
 // The inner tables as a comma list, then each outer table LEFT JOINed once the tables its
 // conditions name are placed.
-Items Translator::JoinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
+Items Translator::joinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
                              const QHash<QString, OuterTable>& outer)
 {
     Items joined;
@@ -1356,7 +1356,7 @@ Items Translator::JoinedFrom(const std::vector<Items>& fromItems, const QStringL
         placed.insert(aliases[f]);
     }
     if (joined.empty())
-        Fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+        fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
     const QSet<QString> known(aliases.begin(), aliases.end());
     int remaining = int(outer.size());
     while (remaining > 0) {
@@ -1381,7 +1381,7 @@ Items Translator::JoinedFrom(const std::vector<Items>& fromItems, const QStringL
             progress = true;
         }
         if (!progress)
-            Fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+            fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
     }
     return joined;
 }
@@ -1441,7 +1441,7 @@ Items Call(const char* function, std::initializer_list<const Items*> args)
 
 } // namespace
 
-std::optional<ColumnType> Translator::ArithmeticType(const Items& expr,
+std::optional<ColumnType> Translator::arithmeticType(const Items& expr,
                                                      const std::vector<Source>& sources)
 {
     std::optional<ColumnType> acc;
@@ -1453,7 +1453,7 @@ std::optional<ColumnType> Translator::ArithmeticType(const Items& expr,
         if (terms.empty() || start != 0 || end != int(expr.size()))
             return ColumnType::Number;
         for (const Term& t : terms) {
-            const auto type = InferType(Items(expr.begin() + t.b, expr.begin() + t.e), sources);
+            const auto type = inferType(Items(expr.begin() + t.b, expr.begin() + t.e), sources);
             if (t.op.isEmpty())
                 acc = type;
             else if (acc == ColumnType::DateTime && type == ColumnType::DateTime)
@@ -1468,7 +1468,7 @@ std::optional<ColumnType> Translator::ArithmeticType(const Items& expr,
     return ColumnType::Number;
 }
 
-void Translator::RewriteArithmetic(Items& items, int begin, int& end,
+void Translator::rewriteArithmetic(Items& items, int begin, int& end,
                                    const std::vector<Source>& sources)
 {
     for (int i = begin; i < end; ++i) {
@@ -1478,7 +1478,7 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
             continue;
         if (i == begin || !EndsOperand(items[i - 1])) {
             if (concat)
-                Fail(QStringLiteral("ORA-00936: missing expression"));
+                fail(QStringLiteral("ORA-00936: missing expression"));
             continue; // a sign
         }
         int s = 0, k = 0;
@@ -1486,14 +1486,14 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
         // A chain that stops before this operator (an alias before it, say) is malformed; going
         // on would rewrite the same chain forever.
         if (terms.empty() || k <= i || s < begin || k > end)
-            Fail(QStringLiteral("ORA-00936: missing expression"));
+            fail(QStringLiteral("ORA-00936: missing expression"));
         // Each date term nests one call deeper.
         if (int(terms.size()) > kMaxNesting)
-            Fail(NestingError());
+            fail(NestingError());
         std::vector<std::optional<ColumnType>> types;
         bool rewrite = false;
         for (const Term& t : terms) {
-            types.push_back(InferType(Items(items.begin() + t.b, items.begin() + t.e), sources));
+            types.push_back(inferType(Items(items.begin() + t.b, items.begin() + t.e), sources));
             rewrite =
                 rewrite || t.op == QLatin1String("||") || types.back() == ColumnType::DateTime;
         }
@@ -1526,9 +1526,9 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
                 acc = Call("ORA_DATE_DIFF", {&acc, &term});
                 accType = ColumnType::Number;
             } else if (accType == ColumnType::DateTime && termType == ColumnType::DateTime) {
-                Fail(QStringLiteral("ORA-00975: date + date not allowed"));
+                fail(QStringLiteral("ORA-00975: date + date not allowed"));
             } else if (termType == ColumnType::DateTime && op == QLatin1String("-")) {
-                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+                fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
             } else if (accType == ColumnType::DateTime) {
                 if (op == QLatin1String("-"))
                     term = Items{MakeTok(Tok::Op, QStringLiteral("-")), MakeGroup(std::move(term))};
@@ -1561,7 +1561,7 @@ void Translator::RewriteArithmetic(Items& items, int begin, int& end,
 // Items [b, e) are an operand that Oracle converts to a number: a text literal is converted now
 // (ORA-01722 when it is none), a parameter or a text expression when the statement runs.
 // Returns the change in the number of items.
-int Translator::CoerceToNumber(Items& items, int b, int e)
+int Translator::coerceToNumber(Items& items, int b, int e)
 {
     if (e - b == 1 && items[b].kind == Tok::String && !items[b].verbatim) {
         Item& literal = items[b];
@@ -1569,7 +1569,7 @@ int Translator::CoerceToNumber(Items& items, int b, int e)
             return 0; // null
         const auto number = functions::NumberFromText(literal.text);
         if (!number)
-            Fail(QStringLiteral("ORA-01722: invalid number"));
+            fail(QStringLiteral("ORA-01722: invalid number"));
         literal.kind = Tok::Number;
         literal.text = functions::NumberText(*number);
         if (literal.text.startsWith(u'.') || literal.text.startsWith(QLatin1String("-.")))
@@ -1581,11 +1581,11 @@ int Translator::CoerceToNumber(Items& items, int b, int e)
     return 0;
 }
 
-void Translator::CoerceOperands(Items& items, int begin, int& end,
+void Translator::coerceOperands(Items& items, int begin, int& end,
                                 const std::vector<Source>& sources)
 {
     auto typeOf = [&](int b, int e) {
-        return b < e ? InferType(Items(items.begin() + b, items.begin() + e), sources)
+        return b < e ? inferType(Items(items.begin() + b, items.begin() + e), sources)
                      : std::optional<ColumnType>();
     };
     for (int i = begin; i < end; ++i) {
@@ -1595,7 +1595,7 @@ void Translator::CoerceOperands(Items& items, int begin, int& end,
         if (it.kind == Tok::Group) {
             if (!IsQuery(it.sub)) {
                 int subEnd = int(it.sub.size());
-                CoerceOperands(it.sub, 0, subEnd, sources);
+                coerceOperands(it.sub, 0, subEnd, sources);
             }
             continue;
         }
@@ -1604,9 +1604,9 @@ void Translator::CoerceOperands(Items& items, int begin, int& end,
             const int ls = std::max(begin, OperandStartBackward(items, i - 1));
             const int re = std::min(end, OperandEndForward(items, i + 1));
             if (typeOf(ls, i) == ColumnType::Number) {
-                end += CoerceToNumber(items, i + 1, re);
+                end += coerceToNumber(items, i + 1, re);
             } else if (typeOf(i + 1, re) == ColumnType::Number) {
-                const int delta = CoerceToNumber(items, ls, i);
+                const int delta = coerceToNumber(items, ls, i);
                 end += delta;
                 i += delta;
             }
@@ -1625,16 +1625,16 @@ void Translator::CoerceOperands(Items& items, int begin, int& end,
                         const int e = k + 1;
                         if ((k == 0 || list[k - 1].kind == Tok::Comma) &&
                             (e == int(list.size()) || list[e].kind == Tok::Comma))
-                            k += CoerceToNumber(list, k, e);
+                            k += coerceToNumber(list, k, e);
                     }
                 }
             } else {
                 const int low = std::min(end, OperandEndForward(items, i + 1));
                 if (low < end && items[low].IsWord("AND")) {
                     const int high = std::min(end, OperandEndForward(items, low + 1));
-                    end += CoerceToNumber(items, low + 1, high);
+                    end += coerceToNumber(items, low + 1, high);
                 }
-                end += CoerceToNumber(items, i + 1, low);
+                end += coerceToNumber(items, i + 1, low);
             }
             continue;
         }
@@ -1650,20 +1650,20 @@ void Translator::CoerceOperands(Items& items, int begin, int& end,
         if (re > rb) {
             const auto type = typeOf(rb, re);
             if (multiplicative && type == ColumnType::DateTime)
-                Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got "
+                fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got "
                                     "DATE"));
             end += type == ColumnType::Text && !(re - rb == 1 && items[rb].kind == Tok::String)
                        ? WrapInCall(items, rb, re, "ORA_NUM")
-                       : CoerceToNumber(items, rb, re);
+                       : coerceToNumber(items, rb, re);
         }
         const int lb = std::max(begin, PrimaryStartBackward(items, i - 1));
         const auto type = typeOf(lb, i);
         if (multiplicative && type == ColumnType::DateTime)
-            Fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+            fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
         const int delta =
             type == ColumnType::Text && !(i - lb == 1 && items[lb].kind == Tok::String)
                 ? WrapInCall(items, lb, i, "ORA_NUM")
-                : CoerceToNumber(items, lb, i);
+                : coerceToNumber(items, lb, i);
         end += delta;
         i += delta;
     }
@@ -1743,7 +1743,7 @@ Items NumberColumnCall(Items value, const NumberColumnType& numberType, bool pls
 
 // Values written into NUMBER columns are converted, rounded to the column's scale and checked
 // against its precision, as Oracle stores them.
-void Translator::EnforceNumberColumns(Items& items, bool plsql)
+void Translator::enforceNumberColumns(Items& items, bool plsql)
 {
     if (items.empty())
         return;
@@ -1766,7 +1766,7 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
     if (insert) {
         QStringList columns;
         if (k < int(items.size()) && items[k].kind == Tok::Group && !IsQuery(items[k].sub)) {
-            for (const Items& c : SplitArgs(items[k].sub))
+            for (const Items& c : splitArgs(items[k].sub))
                 columns << (c.empty() ? QString() : PartName(c.back()));
             ++k;
         } else {
@@ -1775,7 +1775,7 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
         if (k + 1 >= int(items.size()) || !items[k].IsWord("VALUES") ||
             items[k + 1].kind != Tok::Group)
             return;
-        std::vector<Items> values = SplitArgs(items[k + 1].sub);
+        std::vector<Items> values = splitArgs(items[k + 1].sub);
         Items rebuilt;
         for (int v = 0; v < int(values.size()); ++v) {
             if (v > 0)
@@ -1818,7 +1818,7 @@ void Translator::EnforceNumberColumns(Items& items, bool plsql)
     }
 }
 
-std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
+std::optional<ColumnType> Translator::routineType(const CatalogObject& object)
 {
     if (const auto known = m_cat.RoutineType(object))
         return *known;
@@ -1838,12 +1838,12 @@ std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
         prepare(body);
         m_text = object.body;
         if (body.size() == 1 && body[0].kind == Tok::Group && IsQuery(body[0].sub)) {
-            const auto info = ProcessLevel(body[0].sub);
+            const auto info = processLevel(body[0].sub);
             if (info && !info->types.isEmpty())
                 type = info->types.front();
         } else {
-            ProcessLevel(body, true);
-            type = InferType(body, {});
+            processLevel(body, true);
+            type = inferType(body, {});
         }
     } catch (const EDatabaseError&) {
         type.reset();
@@ -1855,7 +1855,7 @@ std::optional<ColumnType> Translator::RoutineType(const CatalogObject& object)
 
 // --- ORDER BY ------------------------------------------------------------------------------------
 
-void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+void Translator::orderNullsAsOracle(Items& items, const std::vector<Source>& sources,
                                     const BlockInfo* select)
 {
     // An ORDER BY item names a select column (by alias or position) or an expression of the
@@ -1867,7 +1867,7 @@ void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sou
         if (e - b == 1 && it.kind == Tok::Number && !select)
             return false; // a position in a compound query
         if (e - b != 1 || !select)
-            return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+            return isNeverNull(Items(items.begin() + b, items.begin() + e), sources);
         int column = -1;
         if (it.kind == Tok::Number)
             column = it.text.toInt() - 1;
@@ -1875,7 +1875,7 @@ void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sou
             column = int(select->names.indexOf(PartName(it)));
         if (column >= 0)
             return column < select->notNull.size() && select->notNull[column];
-        return NeverNull(Items(items.begin() + b, items.begin() + e), sources);
+        return isNeverNull(Items(items.begin() + b, items.begin() + e), sources);
     };
     for (int i = 0; i + 1 < int(items.size()); ++i) {
         if (!items[i].IsWord("ORDER") || !items[i + 1].IsWord("BY"))
@@ -1914,7 +1914,7 @@ void Translator::OrderNullsAsOracle(Items& items, const std::vector<Source>& sou
 
 // --- DML -----------------------------------------------------------------------------------------
 
-void Translator::FixDml(Items& items)
+void Translator::fixDml(Items& items)
 {
     if (items.empty())
         return;
@@ -1956,7 +1956,7 @@ void Translator::FixDml(Items& items)
 
 // --- anonymous blocks ----------------------------------------------------------------------------
 
-Translation Translator::TranslateBlock(Items& items)
+Translation Translator::translateBlock(Items& items)
 {
     int last = int(items.size()) - 1;
     while (last >= 0 && items[last].kind == Tok::Semicolon)
@@ -1965,7 +1965,7 @@ Translation Translator::TranslateBlock(Items& items)
         items[last - 1].IsWord("END"))
         --last; // END label
     if (last < 1 || !items[last].IsWord("END"))
-        Fail(PlsError(m_text.size(), QStringLiteral("PLS-00103: Encountered the symbol "
+        fail(plsError(m_text.size(), QStringLiteral("PLS-00103: Encountered the symbol "
                                                     "\"end-of-file\" when expecting one of the "
                                                     "following: end")));
     Items body(items.begin() + 1, items.begin() + last);
@@ -1978,8 +1978,8 @@ Translation Translator::TranslateBlock(Items& items)
             continue;
         for (const char* word : plsql)
             if (piece[0].IsWord(word))
-                Unsupported(QStringLiteral("PL/SQL %1").arg(QLatin1String(word)));
-        CheckSupported(piece);
+                unsupported(QStringLiteral("PL/SQL %1").arg(QLatin1String(word)));
+        checkSupported(piece);
     }
     Translation result;
     for (Items& piece : pieces) {
@@ -1987,23 +1987,23 @@ Translation Translator::TranslateBlock(Items& items)
             continue;
         const Item& first = piece[0];
         if (first.IsWord("INSERT") || first.IsWord("UPDATE") || first.IsWord("DELETE")) {
-            result.statements.append(TranslateSql(std::move(piece), false));
+            result.statements.append(translateSql(std::move(piece), false));
             continue;
         }
         if (first.IsWord("SELECT"))
-            Unsupported(QStringLiteral("SELECT INTO in a PL/SQL block"));
+            unsupported(QStringLiteral("SELECT INTO in a PL/SQL block"));
         if (first.IsWord("COMMIT") || first.IsWord("ROLLBACK") || first.IsWord("SAVEPOINT"))
-            Unsupported(QStringLiteral("%1 in a PL/SQL block").arg(first.text.toUpper()));
-        TranslateCall(piece, result.statements);
+            unsupported(QStringLiteral("%1 in a PL/SQL block").arg(first.text.toUpper()));
+        translateCall(piece, result.statements);
     }
     return result;
 }
 
-void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
+void Translator::translateCall(const Items& piece, QList<Statement>& out)
 {
     const Item& first = piece[0];
     if (!IsNamePart(first) || IsReserved(first))
-        Fail(PlsError(
+        fail(plsError(
             first.pos,
             QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(first.text.toUpper())));
     QStringList parts{PartName(first)};
@@ -2014,13 +2014,13 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     }
     const Item* group = j < int(piece.size()) && piece[j].kind == Tok::Group ? &piece[j] : nullptr;
     if (j + (group ? 1 : 0) != int(piece.size()))
-        Fail(PlsError(piece[j].pos,
+        fail(plsError(piece[j].pos,
                       QStringLiteral("PLS-00103: Encountered the symbol \"%1\"")
                           .arg(piece[j].text.isEmpty() ? QStringLiteral("(") : piece[j].text)));
     if (parts.size() == 1 && parts[0] == QLatin1String("RAISE_APPLICATION_ERROR")) {
         Items select{MakeWord(QStringLiteral("SELECT"), first.pos, first.pos)};
         select.insert(select.end(), piece.begin(), piece.end());
-        out.append(TranslateSql(std::move(select), false));
+        out.append(translateSql(std::move(select), false));
         return;
     }
     const CatalogObject* proc = nullptr;
@@ -2033,21 +2033,21 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     else if (parts.size() == 1)
         proc = m_cat.FindUnique(parts[0], QStringLiteral("PROCEDURE"));
     if (!proc)
-        Fail(PlsError(
+        fail(plsError(
             first.pos,
             QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(parts.join(u'.'))));
     if (proc->type != QLatin1String("PROCEDURE"))
-        Fail(
-            PlsError(first.pos, QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
+        fail(
+            plsError(first.pos, QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined")
                                     .arg(parts.last())));
     std::vector<Items> args;
     if (group) {
-        args = SplitArgs(group->sub);
+        args = splitArgs(group->sub);
         for (Items& arg : args) {
             if (arg.empty())
-                Fail(PlsError(group->pos, QStringLiteral("PLS-00103: Encountered the symbol "
+                fail(plsError(group->pos, QStringLiteral("PLS-00103: Encountered the symbol "
                                                          "\",\"")));
-            ProcessLevel(arg);
+            processLevel(arg);
         }
     }
     QList<Statement> statements;
@@ -2056,13 +2056,13 @@ void Translator::TranslateCall(const Items& piece, QList<Statement>& out)
     for (const Items& statement : m_cat.BodyStatements(*proc)) {
         Items body = statement;
         Substitute(body, args, maxIndex, outOfRange);
-        EnforceNumberColumns(body, true);
+        enforceNumberColumns(body, true);
         Statement st;
         st.sql = Render(body, &st.params);
         statements.append(st);
     }
     if (outOfRange || maxIndex != int(args.size()))
-        Fail(PlsError(first.pos, QStringLiteral("PLS-00306: wrong number or types of arguments "
+        fail(plsError(first.pos, QStringLiteral("PLS-00306: wrong number or types of arguments "
                                                 "in call to '%1'")
                                      .arg(parts.last())));
     out.append(statements);

@@ -85,53 +85,53 @@ private:
     struct SelectColumns;
     struct OuterTable;
 
-    Statement TranslateSql(Items items, bool query);
-    Translation TranslateBlock(Items& items);
-    void TranslateCall(const Items& piece, QList<Statement>& out);
+    Statement translateSql(Items items, bool query);
+    Translation translateBlock(Items& items);
+    void translateCall(const Items& piece, QList<Statement>& out);
 
-    std::shared_ptr<BlockInfo> ProcessLevel(Items& items, bool topLevel = false);
-    void MapNames(Items& items);
-    bool RenameOracleWord(Items& items, int& i);
-    void MapDottedName(Items& items, int& i);
-    void MapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
+    std::shared_ptr<BlockInfo> processLevel(Items& items, bool topLevel = false);
+    void mapNames(Items& items);
+    bool renameOracleWord(Items& items, int& i);
+    void mapDottedName(Items& items, int& i);
+    void mapTableName(Items& items, int& i, int chainEnd, const QStringList& parts,
                       const CatalogObject& table);
-    void ReplaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
+    void replaceRoutine(Items& items, int begin, int end, const CatalogObject& object,
                         const Item* argsGroup);
-    std::vector<Items> SplitArgs(const Items& group);
-    std::vector<std::pair<int, int>> FindBlocks(const Items& items);
-    std::shared_ptr<BlockInfo> DescribeBlock(Items& items, int begin, int& end);
-    bool DescribeStar(const Items& expr, const std::vector<Source>& sources, SelectColumns& out,
+    std::vector<Items> splitArgs(const Items& group);
+    std::vector<std::pair<int, int>> findBlocks(const Items& items);
+    std::shared_ptr<BlockInfo> describeBlock(Items& items, int begin, int& end);
+    bool describeStar(const Items& expr, const std::vector<Source>& sources, SelectColumns& out,
                       bool& complete);
-    void DescribeSelectItem(Items& items, int b, int e, int& end,
+    void describeSelectItem(Items& items, int b, int e, int& end,
                             const std::vector<Source>& sources, SelectColumns& out);
-    void RewriteOuterJoin(Items& items, int begin, int& end);
-    void SortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
+    void rewriteOuterJoin(Items& items, int begin, int& end);
+    void sortOuterConditions(std::vector<Items> conditions, const QStringList& aliases,
                              QHash<QString, OuterTable>& outer, std::vector<Items>& rest);
-    Items JoinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
+    Items joinedFrom(const std::vector<Items>& fromItems, const QStringList& aliases,
                      const QHash<QString, OuterTable>& outer);
-    void RewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
-    void CoerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
-    int CoerceToNumber(Items& items, int b, int e);
-    void EnforceNumberColumns(Items& items, bool plsql);
-    std::optional<ColumnType> ArithmeticType(const Items& expr, const std::vector<Source>& sources);
-    std::optional<ColumnType> RoutineType(const CatalogObject& object);
-    void OrderNullsAsOracle(Items& items, const std::vector<Source>& sources,
+    void rewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    void coerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
+    int coerceToNumber(Items& items, int b, int e);
+    void enforceNumberColumns(Items& items, bool plsql);
+    std::optional<ColumnType> arithmeticType(const Items& expr, const std::vector<Source>& sources);
+    std::optional<ColumnType> routineType(const CatalogObject& object);
+    void orderNullsAsOracle(Items& items, const std::vector<Source>& sources,
                             const BlockInfo* select);
-    bool NeverNull(const Items& expr, const std::vector<Source>& sources) const;
-    bool ColumnNeverNull(const QString& qualifier, const QString& column,
+    bool isNeverNull(const Items& expr, const std::vector<Source>& sources) const;
+    bool columnNeverNull(const QString& qualifier, const QString& column,
                          const std::vector<Source>& sources) const;
-    void FixDml(Items& items);
-    void CheckSupported(const Items& items);
+    void fixDml(Items& items);
+    void checkSupported(const Items& items);
 
-    std::vector<Source> Sources(const Items& items, int from, int end);
-    std::optional<ColumnType> InferType(const Items& expr, const std::vector<Source>& sources);
-    std::optional<ColumnType> ColumnTypeOf(const QString& qualifier, const QString& column,
+    std::vector<Source> sourcesOf(const Items& items, int from, int end);
+    std::optional<ColumnType> inferType(const Items& expr, const std::vector<Source>& sources);
+    std::optional<ColumnType> columnTypeOf(const QString& qualifier, const QString& column,
                                            const std::vector<Source>& sources);
-    QString OracleName(const Items& expr) const;
+    QString oracleName(const Items& expr) const;
 
-    [[noreturn]] void Fail(const QString& message) const;
-    [[noreturn]] void Unsupported(const QString& construct) const;
-    QString PlsError(int pos, const QString& message) const;
+    [[noreturn]] void fail(const QString& message) const;
+    [[noreturn]] void unsupported(const QString& construct) const;
+    QString plsError(int pos, const QString& message) const;
 
     const CatalogData& m_cat;
     QString m_text;
