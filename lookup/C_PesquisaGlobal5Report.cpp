@@ -202,7 +202,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1DBTableView1->setItemDelegate(
         new ReportCellDelegate(this, [this](int row) { toggleSel(row); }));
     cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    lookup::fetchWhileLastRowShows(cxGrid1DBTableView1);
     ClientLayout()->addWidget(cxGrid1, 1);
 
     pnlMultiplasSelecao = new QFrame(this);

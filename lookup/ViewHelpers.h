@@ -11,14 +11,3 @@ namespace lookup {
 void shareEnter(QWidget* owner, QAction* inside, QAction* elsewhere);
 
 } // namespace lookup
-
-class QTableView;
-
-namespace lookup {
-
-// Item views ask for more rows only while the last row's first column is on screen; with the
-// first column hidden that never happens. This asks for them while the last row is on screen
-// whichever columns are hidden.
-void fetchWhileLastRowShows(QTableView* view);
-
-} // namespace lookup

@@ -113,6 +113,9 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
 
 WordSearchDialog::~WordSearchDialog()
 {
+    // Derived dialogs follow the grid's model, and their part is gone by now: detaching the
+    // dataset resets the model, which must reach none of them.
+    disconnect(DBGrid1->model(), nullptr, this, nullptr);
     // Views first, while the dataset they show still exists.
     DataSource1->SetDataSet(nullptr);
 }

@@ -84,7 +84,7 @@ TEST_F(DataGridTest, ColumnsShowCaptionsWidthsVisibilityAndCentredHeaders)
     items->Open();
     const QAbstractItemModel* model = view.model();
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                   Qt::AlignHCenter,
               Qt::AlignHCenter);
     EXPECT_EQ(view.columnWidth(0), 60);
@@ -93,6 +93,35 @@ TEST_F(DataGridTest, ColumnsShowCaptionsWidthsVisibilityAndCentredHeaders)
 
     items->FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.0000");
     EXPECT_EQ(view.Model()->CellText(0, 2), QStringLiteral("1,5000"));
+}
+
+// Alignments go out as plain ints, as the views read them: a QFlags value would register a
+// metatype whose interface lives in this library and outlives its unloading.
+TEST_F(DataGridTest, AlignmentsArePlainInts)
+{
+    QList<GridColumn> cols = columns();
+    cols[2].Visible = true;
+    cols[2].Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    cols[2].HeaderAlignment = Qt::AlignRight | Qt::AlignTop;
+    DataGridView view;
+    view.SetDataSource(&source);
+    view.SetColumns(cols);
+    items->Open();
+    const QAbstractItemModel* model = view.model();
+    const struct
+    {
+        QVariant value;
+        int expected;
+    } cases[] = {
+        {model->index(0, 2).data(Qt::TextAlignmentRole), 0x82},              // right, v-centre
+        {model->index(0, 0).data(Qt::TextAlignmentRole), 0x81},              // left, v-centre
+        {model->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole), 0x22}, // right, top
+        {model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole), 0x84}, // centred
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.typeId(), QMetaType::Int);
+        EXPECT_EQ(c.value.toInt(), c.expected);
+    }
 }
 
 TEST_F(DataGridTest, CurrentRowFollowsTheRecordBothWays)

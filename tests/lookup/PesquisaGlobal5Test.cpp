@@ -4,6 +4,7 @@
 
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/WordSearchDialog.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/DataGridView.h"
@@ -255,6 +256,48 @@ TEST_F(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
     older->Open(kItems, 1, 2, 3, pgWordSearch);
     EXPECT_EQ(here, "Contendo");
     EXPECT_EQ(there, "Finalizado");
+}
+
+// A dialog of the family that follows the grid's model as TF_PesquisaGlobal5 does (it hides a
+// ROWID column on every reset), and counts the resets that reach it once its destructor has run.
+class ResetFollower : public WordSearchDialog
+{
+public:
+    ResetFollower()
+    {
+        connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this,
+                &ResetFollower::modelReset);
+    }
+    ~ResetFollower() override { gone = true; }
+
+    static inline bool gone = false;
+    static inline int resets = 0;
+    static inline int lateResets = 0;
+
+protected:
+    void searchClick() override {}
+
+private:
+    void modelReset()
+    {
+        ++resets;
+        lateResets += gone ? 1 : 0;
+    }
+};
+
+using WordSearchDialogTest = LookupFixture;
+
+// The base destructor detaches the dataset, which resets the grid's model: the derived part is
+// gone by then and must not hear of it.
+TEST_F(WordSearchDialogTest, ModelResetsStopAtTheDerivedDestructor)
+{
+    auto* dialog = new ResetFollower;
+    dialog->Query->SQL().Assign({kItems});
+    dialog->Query->Open();
+    EXPECT_EQ(ResetFollower::resets, 1);
+    delete dialog;
+    EXPECT_TRUE(ResetFollower::gone);
+    EXPECT_EQ(ResetFollower::lateResets, 0);
 }
 
 } // namespace

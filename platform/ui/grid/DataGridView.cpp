@@ -5,10 +5,16 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 
-DataGridView::DataGridView(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+DataGridView::DataGridView(QWidget* parent)
+    : QTableView(parent), m_model(new DataSetModel(this)), m_fetchTimer(new QTimer(this))
 {
     setModel(m_model);
+    m_fetchTimer->setSingleShot(true);
+    m_fetchTimer->setInterval(0);
+    connect(m_fetchTimer, &QTimer::timeout, this, &DataGridView::fetchWhileLastRowShows);
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_fetchTimer, qOverload<>(&QTimer::start));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,4 +101,28 @@ void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid())
         emit RecordDoubleClicked();
+}
+
+// Item views ask for more rows only while the first column of the last row is on screen, so a
+// grid whose first column is hidden or scrolled away would stop after its first rows. The
+// vertical place of the last row decides here, whichever columns show.
+void DataGridView::fetchWhileLastRowShows()
+{
+    if (!isVisible() || !m_model->canFetchMore({}))
+        return;
+    const int last = m_model->rowCount() - 1;
+    if (last < 0 || rowViewportPosition(last) < viewport()->height())
+        m_model->fetchMore({}); // the rows it brings re-arm the check
+}
+
+void DataGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    m_fetchTimer->start();
+}
+
+void DataGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    m_fetchTimer->start();
 }

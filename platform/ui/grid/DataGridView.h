@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+class QTimer;
 class TDataSource;
 
 // A table view bound to a data source: rows come in as it scrolls, and its current row follows
@@ -30,12 +31,16 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyColumns();
     void followRecord(int row);
+    void fetchWhileLastRowShows();
 
     DataSetModel* m_model;
+    QTimer* m_fetchTimer;
     bool m_syncing = false;
 };
 

@@ -172,8 +172,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return CellText(index.row(), index.column());
+    // Alignments go out as plain ints, as views read them: a QFlags value would register a
+    // metatype that outlives this library once it is unloaded.
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_effective[index.column()].Alignment);
+        return int(m_effective[index.column()].Alignment);
     default:
         return {};
     }
@@ -187,7 +189,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     case Qt::DisplayRole:
         return m_effective[section].Caption;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_effective[section].HeaderAlignment);
+        return int(m_effective[section].HeaderAlignment);
     default:
         return {};
     }
