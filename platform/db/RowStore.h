@@ -49,7 +49,7 @@ public:
     };
 
     void clear();
-    // Bytes mapped for rows by every store of the process (outside the heap's figures).
+    // Bytes mapped by the row stores and row lists of the process (outside the heap's figures).
     static size_t mappedBytes();
     Offset append(const QList<Variant>& values, const std::vector<TFieldType>& types);
     Offset appendNulls(int count);
