@@ -1,6 +1,6 @@
 #include "platform/db/RowStore.h"
 
-#include "platform/db/Utf8InPlace.h"
+#include "platform/db/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,13 +170,7 @@ void RowStore::Writer::addText(const QString& text)
     const int roomLengthBytes = lengthBytes(room);
     char* const start = reserve(1 + static_cast<size_t>(roomLengthBytes) + room);
     char* const textStart = start + 1 + roomLengthBytes;
-    const char* const textEnd = utf8::encode(text, textStart);
-    if (!textEnd) {
-        m_pos = start;
-        const QByteArray bytes = text.toUtf8();
-        return addUtf8(bytes.constData(), static_cast<int>(bytes.size()));
-    }
-    const auto size = static_cast<size_t>(textEnd - textStart);
+    const auto size = static_cast<size_t>(utf8::write(text, textStart) - textStart);
     const int sizeLengthBytes = lengthBytes(size);
     if (sizeLengthBytes < roomLengthBytes)
         std::memmove(start + 1 + sizeLengthBytes, textStart, size);

@@ -39,7 +39,7 @@ void SqliteCursor::bind(Step& step, const ParamLookup& param)
 {
     const QStringList& names = step.translated.params;
     for (int i = 0; i < names.size(); ++i)
-        step.statement->bind(i, param(names[i]));
+        step.statement->bind(i, oracle::Profile::ToEngine(param(names[i])));
 }
 
 QList<FieldDef> SqliteCursor::open(const ParamLookup& param)

@@ -1,7 +1,7 @@
 #include "platform/db/SqliteStatement.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/Utf8InPlace.h"
+#include "platform/db/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -28,72 +28,44 @@ void SqliteStatement::fail()
     throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
 }
 
-int SqliteStatement::bindText(int position, QStringView text)
-{
-    if (m_text.size() < static_cast<size_t>(position))
-        m_text.resize(static_cast<size_t>(position));
-    std::vector<char>& buffer = m_text[static_cast<size_t>(position - 1)];
-    buffer.resize(static_cast<size_t>(utf8::maxBytes(text.size())) + 1);
-    const char* end = utf8::encode(text, buffer.data());
-    if (!end) {
-        const QByteArray bytes = text.toUtf8();
-        buffer.assign(bytes.begin(), bytes.end());
-        buffer.push_back('\0');
-        end = buffer.data() + bytes.size();
-    }
-    return sqlite3_bind_text(m_stmt, position, buffer.data(), static_cast<int>(end - buffer.data()),
-                             SQLITE_STATIC);
-}
-
-int SqliteStatement::bindEngineValue(int position, const Variant& value)
-{
-    if (variant::IsNull(value))
-        return sqlite3_bind_null(m_stmt, position);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return sqlite3_bind_double(m_stmt, position,
-                                   *static_cast<const double*>(value.constData()));
-    case QMetaType::Float:
-        return sqlite3_bind_double(m_stmt, position, value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(m_stmt, position, value.toLongLong());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(m_stmt, position, bytes.constData(),
-                                 static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QString:
-        return bindText(position, *static_cast<const QString*>(value.constData()));
-    default:
-        return bindText(position, value.toString());
-    }
-}
-
 void SqliteStatement::bind(int index, const Variant& value)
 {
     const int position = index + 1;
     int rc = SQLITE_OK;
-    switch (variant::IsNull(value) ? QMetaType::UnknownType : value.typeId()) {
-    case QMetaType::UnknownType:
+    if (variant::IsNull(value)) {
         rc = sqlite3_bind_null(m_stmt, position);
-        break;
-    case QMetaType::QString: { // the empty string is null, as in Oracle
-        const auto& text = *static_cast<const QString*>(value.constData());
-        rc = text.isEmpty() ? sqlite3_bind_null(m_stmt, position) : bindText(position, text);
-        break;
-    }
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        rc = bindEngineValue(position, value); // already in the engine's form
-        break;
-    default:
-        rc = bindEngineValue(position, oracle::Profile::ToEngine(value));
-        break;
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(),
+                                   static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Kept with the statement until its next reset: the engine reads it in place.
+            if (m_text.size() < static_cast<size_t>(position))
+                m_text.resize(static_cast<size_t>(position));
+            std::vector<char>& text = m_text[static_cast<size_t>(index)];
+            const QString string = value.toString();
+            text.resize(static_cast<size_t>(utf8::maxBytes(string.size())) + 1);
+            const char* end = utf8::write(string, text.data());
+            rc = sqlite3_bind_text(m_stmt, position, text.data(),
+                                   static_cast<int>(end - text.data()), SQLITE_STATIC);
+            break;
+        }
+        }
     }
     if (rc != SQLITE_OK)
         fail();

@@ -21,9 +21,8 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     sqlite3_stmt* handle() const { return m_stmt; }
-    // Binds a parameter (0-based) in the engine's form of `value` (oracle::Profile::ToEngine).
-    // Text is bound from a buffer of the parameter's own, kept until the next reset.
-    void bind(int index, const Variant& value);
+    // 0-based; a value already in engine form. Text stays with the statement until its reset.
+    void bind(int index, const Variant& engineValue);
     bool step();  // true while a row is there
     void reset(); // ends a run and clears the bindings
     int columnCount() const;
@@ -32,13 +31,11 @@ public:
 
 private:
     [[noreturn]] void fail();
-    int bindText(int position, QStringView text);
-    int bindEngineValue(int position, const Variant& value);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QString m_loggable;
     int m_errorCode = 0;
-    std::vector<std::vector<char>> m_text; // per parameter
+    std::vector<std::vector<char>> m_text; // per parameter, the UTF-8 bound
 };

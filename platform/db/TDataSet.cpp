@@ -702,7 +702,6 @@ void TDataSet::CancelUpdates()
         m_rows.insert(std::min(it->position, m_rows.size()), row);
     }
     clearChanges();
-    m_currentOffset = kNotDecoded;
     const int index = indexOfBookmark(current);
     m_current = index >= 0 ? index : (m_rows.empty() ? -1 : 0);
     m_eof = m_bof = m_rows.empty();

@@ -41,10 +41,16 @@ static Variant coerce(TFieldType type, const QString& name, const Variant& value
         switch (type) {
         case TFieldType::ftString:
         case TFieldType::ftMemo:
+            if (value.typeId() == QMetaType::QString)
+                return value; // already text
             if (value.typeId() == QMetaType::QByteArray)
                 return QString::fromUtf8(value.toByteArray());
             return variant::ToString(value);
         case TFieldType::ftFloat: {
+            if (value.typeId() == QMetaType::Double)
+                return value; // already a number
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+                return value.toDouble();
             if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
                 return {};
             return variant::ToFloat(value);
@@ -113,8 +119,6 @@ QString TField::AsString() const
 
 void TField::SetAsString(const QString& value)
 {
-    if (m_type == TFieldType::ftString || m_type == TFieldType::ftMemo)
-        return m_dataSet->setFieldValue(m_index, value); // text needs no conversion
     SetValue(value);
 }
 
@@ -127,8 +131,6 @@ double TField::AsFloat() const
 
 void TField::SetAsFloat(double value)
 {
-    if (m_type == TFieldType::ftFloat)
-        return m_dataSet->setFieldValue(m_index, value);
     SetValue(value);
 }
 
@@ -142,8 +144,6 @@ qint64 TField::AsInteger() const
 
 void TField::SetAsInteger(qint64 value)
 {
-    if (m_type == TFieldType::ftFloat)
-        return m_dataSet->setFieldValue(m_index, static_cast<double>(value));
     SetValue(value);
 }
 

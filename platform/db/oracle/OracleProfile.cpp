@@ -304,7 +304,7 @@ QVariant Profile::ToEngine(const QVariant& value)
         return {};
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString().isEmpty() ? QVariant() : value;
+        return static_cast<const QString*>(value.constData())->isEmpty() ? QVariant() : value;
     case QMetaType::QChar:
         return QString(value.toChar());
     case QMetaType::QDateTime: {
