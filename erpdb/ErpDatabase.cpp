@@ -1,6 +1,8 @@
 #include "erpdb/ErpDatabase.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/PrivateFiles.h"
+#include "platform/db/oracle/Functions.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -70,6 +72,9 @@ public:
         }
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        // The unique key on the padded code is an index on LPAD: every connection that writes
+        // the table evaluates it, with the same function as the Oracle profile's.
+        oracle::functions::Register(m_db);
     }
     ~Connection() { sqlite3_close(m_db); }
     Connection(const Connection&) = delete;
@@ -391,6 +396,66 @@ bool IsErpDatabase(const QString& path)
            sqlite3_column_int(query.get(), 1) == 1;
 }
 
+// Situation codes that are one code with leading zeros disregarded, as "01, 1; 002, 2".
+QString CollidingCodes(sqlite3* db)
+{
+    Statement query(db, "SELECT GROUP_CONCAT(CODIGO_SITUACAO_PIS_COFINS, ', ') "
+                        "FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                        "GROUP BY LPAD(CODIGO_SITUACAO_PIS_COFINS, 3, 0) HAVING COUNT(*) > 1 "
+                        "ORDER BY 1");
+    QStringList groups;
+    while (query.Next())
+        groups << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)));
+    return groups.join(QStringLiteral("; "));
+}
+
+// The rules added after a database's creation, and its identity when it has none yet.
+void Upgrade(sqlite3* db, const QString& path)
+{
+    InSavepoint(db, [&] {
+        if (const QString colliding = CollidingCodes(db); !colliding.isEmpty())
+            throw EDatabaseError(
+                QStringLiteral("The ERP database %1 holds tax situation codes that are the same "
+                               "code with leading zeros disregarded (%2): change or delete all "
+                               "but one of each before opening it")
+                    .arg(path, colliding));
+        Exec(db, Resource(QStringLiteral("sql/upgrade.sql")),
+             QStringLiteral("Cannot bring the ERP database %1 up to date").arg(path));
+        Exec(db,
+             "INSERT INTO ORA_DATABASE(DBID) SELECT LOWER(HEX(RANDOMBLOB(16))) "
+             "WHERE NOT EXISTS(SELECT 1 FROM ORA_DATABASE)",
+             QStringLiteral("Cannot give the ERP database %1 its identity").arg(path));
+    });
+}
+
+QString ReadDatabaseId(sqlite3* db)
+{
+    Statement query(db, "SELECT DBID FROM ORA_DATABASE");
+    if (!query.Next())
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)));
+}
+
+// The database file and its side files are the user's alone.
+void CheckPrivate(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const QString problem = privatefiles::FolderExposureOf(folder); !problem.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("The ERP database %1 is not used: %2. Keep it in a folder that only "
+                           "you can write to (chmod go-w)")
+                .arg(path, problem));
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        if (const QString problem = privatefiles::ExposureOf(path + QLatin1String(suffix));
+            !problem.isEmpty())
+            throw EDatabaseError(
+                QStringLiteral("The ERP database %1 is not used: %2. Only its owner may reach a "
+                               "database and its side files (mode 600); remove a side file that "
+                               "you did not make while no program uses the database")
+                    .arg(path, problem));
+}
+
 std::unique_ptr<Connection> OpenExisting(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -412,6 +477,11 @@ QString GenerateRolePassword()
 }
 
 QString CreateDatabase(const QString& path)
+{
+    return CreateDatabase(path, {});
+}
+
+QString CreateDatabase(const QString& path, const StoreSecret& storeSecret)
 {
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("No path given for the ERP database"));
@@ -438,13 +508,21 @@ QString CreateDatabase(const QString& path)
                  QStringLiteral("Cannot write the ERP seed data"));
             SeedCompanies(db);
             SeedTaxSituations(db);
+            Exec(db, Resource(QStringLiteral("sql/upgrade.sql")),
+                 QStringLiteral("Cannot create the ERP schema"));
+            Exec(db, "INSERT INTO ORA_DATABASE(DBID) VALUES (LOWER(HEX(RANDOMBLOB(16))))",
+                 QStringLiteral("Cannot give the ERP database its identity"));
             StoreRolePassword(db, password);
             Exec(db, QByteArray("PRAGMA user_version = ") + QByteArray::number(kSchemaVersion),
                  QStringLiteral("Cannot mark the schema version"));
             Exec(db, "COMMIT", QStringLiteral("Cannot commit the new ERP database"));
             Exec(db, "PRAGMA journal_mode = WAL", QStringLiteral("Cannot switch to WAL"));
+            // The secret is kept before the database takes its place: a process killed in
+            // between leaves an unused secret, never a database whose secret is lost.
+            if (storeSecret)
+                storeSecret(ReadDatabaseId(db), password);
         }
-        if (!QFile::rename(building, path))
+        if (QFileInfo::exists(path) || !QFile::rename(building, path))
             throw EDatabaseError(
                 QStringLiteral("Cannot create the ERP database %1: the file cannot be placed "
                                "there (it may exist already)")
@@ -458,18 +536,39 @@ QString CreateDatabase(const QString& path)
 
 bool EnsureDatabase(const QString& path, QString* newRolePassword)
 {
-    if (!QFileInfo::exists(path)) {
-        if (!path.isEmpty())
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        const QString password = CreateDatabase(path);
+    return EnsureDatabase(path, [newRolePassword](const QString&, const QString& password) {
         if (newRolePassword)
             *newRolePassword = password;
+    });
+}
+
+bool EnsureDatabase(const QString& path, const StoreSecret& storeSecret)
+{
+    if (path.isEmpty())
+        throw EDatabaseError(QStringLiteral("No path given for the ERP database"));
+    privatefiles::MakeFolder(QFileInfo(path).absolutePath());
+    CheckPrivate(path);
+    if (!QFileInfo::exists(path)) {
+        CreateDatabase(path, storeSecret);
         return true;
     }
     if (!IsErpDatabase(path))
         throw EDatabaseError(
             QStringLiteral("The file %1 exists but is not an ERP database").arg(path));
+    const auto connection = OpenExisting(path);
+    Upgrade(connection->get(), path);
     return false;
+}
+
+QString DatabaseId(const QString& path)
+{
+    Connection connection(path, SQLITE_OPEN_READONLY);
+    const bool hasTable = [&] {
+        Statement query(connection.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                          "AND name = 'ORA_DATABASE'");
+        return query.Next();
+    }();
+    return hasTable ? ReadDatabaseId(connection.get()) : QString();
 }
 
 void SetRolePassword(const QString& path, const QString& password)

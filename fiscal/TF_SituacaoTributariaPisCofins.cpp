@@ -136,6 +136,25 @@ QStringList deleteStatement()
             QStringLiteral(" WHERE CODIGO_SITUACAO_PIS_COFINS = :OLD_CODIGO_SITUACAO_PIS_COFINS")};
 }
 
+// A row as the list read it: for the columns the list reads through NVL, the same NVL.
+QString readExpression(const QString& column)
+{
+    if (column == QLatin1String("CODIGO_TIPO_TRIBUTACAO"))
+        return QStringLiteral("NVL(CODIGO_TIPO_TRIBUTACAO, 3)");
+    if (column == QLatin1String("OPERACAO"))
+        return QStringLiteral("NVL(OPERACAO, 'O')");
+    if (isBaseFlag(column))
+        return QStringLiteral("NVL(%1,0)").arg(column);
+    return column;
+}
+
+// One row of the list's statement, for reading the current situation again.
+QStringList refreshStatement()
+{
+    return mainStatement() << QStringLiteral(
+               " WHERE CODIGO_SITUACAO_PIS_COFINS = :OLD_CODIGO_SITUACAO_PIS_COFINS");
+}
+
 bool canTakeFocus(const QWidget* field)
 {
     return field && field->isVisible() && field->isEnabled() && field->focusPolicy() != Qt::NoFocus;
@@ -165,6 +184,12 @@ TF_SituacaoTributariaPisCofins::TF_SituacaoTributariaPisCofins(QWidget* parent)
     UPD_MainTable->ModifySQL.Assign(modifyStatement());
     UPD_MainTable->InsertSQL.Assign(insertStatement());
     UPD_MainTable->DeleteSQL.Assign(deleteStatement());
+    UPD_MainTable->RefreshSQL.Assign(refreshStatement());
+    // A save changes or deletes only the row as the clerk read it: another clerk's change made
+    // meanwhile fails the save ("Update failed") instead of being overwritten.
+    UPD_MainTable->UpdateMode = TUpdateMode::upWhereAll;
+    for (const QString& column : kColunas)
+        UPD_MainTable->WhereColumns.append({column, readExpression(column)});
 
     // The screen has no report.
     B_Print->setEnabled(false);
@@ -285,13 +310,53 @@ void TF_SituacaoTributariaPisCofins::B_NovoClick()
 void TF_SituacaoTributariaPisCofins::B_AlteraClick()
 {
     TF_EntryGrid5::B_AlteraClick();
+    if (!readCurrentAgain())
+        return;
     m_detalhe->AlteraRegistro(MainTable);
 }
 
 void TF_SituacaoTributariaPisCofins::B_ExcluiClick()
 {
     TF_EntryGrid5::B_ExcluiClick();
+    const QStringList naming = situationsNaming(
+        MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).AsString());
+    if (!naming.isEmpty()) {
+        MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins é a Situação Tributária "
+                                  "Reversa de:\n%1\nPor favor verifique!")
+                       .arg(naming.join(QLatin1Char('\n'))),
+                   mtWarning, mbOK, kTitulo);
+        return;
+    }
     m_detalhe->ExcluiRegistro(MainTable, true, 0);
+}
+
+bool TF_SituacaoTributariaPisCofins::readCurrentAgain()
+{
+    if (MainTable->IsEmpty() || MainTable->RefreshRecord())
+        return true;
+    MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins foi excluída por outro usuário "
+                              "e saiu da lista."),
+               mtWarning, mbOK, kTitulo);
+    Ativa_Desativa_Botoes();
+    return false;
+}
+
+QStringList TF_SituacaoTributariaPisCofins::situationsNaming(const QString& codigo)
+{
+    TQuery query;
+    query.DatabaseName = QStringLiteral("Data_Base");
+    query.SQL().Add(QStringLiteral("SELECT /*PRG 8124*/ S.CODIGO_SITUACAO_PIS_COFINS ||' - '|| "
+                                   "S.DESCRICAO SITUACAO"));
+    query.SQL().Add(QStringLiteral("  FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S"));
+    query.SQL().Add(QStringLiteral(" WHERE S.CODIGO_SIT_PIS_COFINS_REVERSA = :CODIGO"));
+    query.SQL().Add(QStringLiteral("   AND S.CODIGO_SITUACAO_PIS_COFINS <> :CODIGO"));
+    query.SQL().Add(QStringLiteral(" ORDER BY S.CODIGO_SITUACAO_PIS_COFINS"));
+    query.ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+    query.Open();
+    QStringList naming;
+    for (; !query.Eof(); query.Next())
+        naming << query.FieldByName(QStringLiteral("SITUACAO")).AsString();
+    return naming;
 }
 
 void TF_SituacaoTributariaPisCofins::cxGrid1DBTableView1DblClick()

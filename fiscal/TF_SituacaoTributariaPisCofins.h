@@ -67,6 +67,11 @@ private:
     [[noreturn]] void refuse(const QString& message, QWidget* field);
     void checkReverseSituation(TDataSet& dataSet);
     void checkDuplicateCode(TDataSet& dataSet);
+    // Reads the current situation again before it is opened for a change; false (with a
+    // warning) when another clerk deleted it, and it left the list.
+    bool readCurrentAgain();
+    // "code - description" of the situations that name `codigo` as their reverse.
+    static QStringList situationsNaming(const QString& codigo);
 
     TF_SituacaoTributariaPisCofinsDetalhe* m_detalhe = nullptr; // a child, freed in FormDestroy
 };

@@ -6,6 +6,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/Guard.h"
 #include "session/RotinasBanco.h"
@@ -348,6 +349,32 @@ void TF_SituacaoTributariaPisCofinsDetalhe::B_NovoClick()
     if (!NO_Insert)
         exitFocusedGroup();
     TF_DetailGrid5::B_NovoClick();
+}
+
+void TF_SituacaoTributariaPisCofinsDetalhe::Grava()
+{
+    const bool inserting = MainTable && MainTable->State() == TDataSetState::dsInsert;
+    try {
+        TF_DetailGrid5::Grava();
+    } catch (const EDatabaseError& error) {
+        // Another clerk saved the same code (leading zeros disregarded) after the check before
+        // the insert: the database's unique key refused it, and the save has rolled back.
+        if (!inserting || !isDuplicateCodeError(error.Message()))
+            throw;
+        MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins já está cadastrada. Por "
+                                  "favor verifique!"),
+                   mtWarning, mbOK, QStringLiteral(".:: Advertência ::."));
+        if (DBEdit1->isVisible() && DBEdit1->isEnabled())
+            DBEdit1->setFocus(Qt::OtherFocusReason);
+        throw EAbort();
+    }
+}
+
+bool TF_SituacaoTributariaPisCofinsDetalhe::isDuplicateCodeError(const QString& message)
+{
+    return message.contains(QLatin1String("ORA-00001")) &&
+           (message.contains(QLatin1String("UK_SITUACAO_PC_CODIGO_PAD")) ||
+            message.contains(QLatin1String("PK_SITUACAO_TRIBUTARIA_PIS_COFINS")));
 }
 
 void TF_SituacaoTributariaPisCofinsDetalhe::B_GravaClick()

@@ -73,6 +73,10 @@ public:
     // stops the save).
     void B_NovoClick() override;
     void B_GravaClick() override;
+    // The detail form's save; an insert that the database refuses as a duplicate code (another
+    // clerk saved it after the check) shows the register's duplicate message with the focus on
+    // the code, as the check does.
+    void Grava() override;
 
     // ---- rules
     void rgOperacaoPropertiesChange();
@@ -98,6 +102,7 @@ private:
     void habilitarChecksDeducao(bool habilitar);
     void carregarDeducoesEmpresa(bool carregar);
     void setRatesEditable(bool editable);
+    static bool isDuplicateCodeError(const QString& message);
     // Runs the exit rule of the radio group that has the focus, once, before a save.
     void exitFocusedGroup();
     void onFocusChanged(QWidget* old, QWidget* now);

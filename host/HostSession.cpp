@@ -15,7 +15,8 @@ namespace {
 QString setRoleStatement(const QString& databasePath)
 {
     const QString role = settings::Value(settings::kRole).trimmed().toUpper();
-    const QString password = settings::RolePassword(databasePath);
+    const QString databaseId = erpdb::DatabaseId(databasePath);
+    const QString password = settings::IdentityRolePassword(databaseId, databasePath);
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
     static const QRegularExpression secret(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
     if (!identifier.match(role).hasMatch())
@@ -62,9 +63,12 @@ void HostSession::Open()
     settings::CheckSecretsFile();
     const double company =
         companyCode(m_options.company.isEmpty() ? QStringLiteral("1") : m_options.company);
-    QString rolePassword;
-    if (erpdb::EnsureDatabase(m_options.databasePath, &rolePassword))
-        settings::StoreRolePassword(m_options.databasePath, rolePassword);
+    // A new database's secret is kept before the database takes its place, keyed by its
+    // identity: no database is ever left without its secret.
+    erpdb::EnsureDatabase(m_options.databasePath,
+                          [](const QString& databaseId, const QString& rolePassword) {
+                              settings::StoreIdentityRolePassword(databaseId, rolePassword);
+                          });
     m_database->Open();
     SetUpSession(company);
 }
@@ -75,6 +79,13 @@ void HostSession::SetUpSession(double company)
     query.DatabaseName = m_database->DatabaseName();
     query.SQL().Add(setRoleStatement(m_options.databasePath));
     query.ExecSQL();
+    // A database made before identities found its password by its path: once it proved right,
+    // its identity finds it wherever the file goes.
+    const QString databaseId = erpdb::DatabaseId(m_options.databasePath);
+    if (!databaseId.isEmpty() && qEnvironmentVariableIsEmpty("VALMO_ROLE_PASSWORD") &&
+        !settings::HasIdentityRolePassword(databaseId))
+        settings::StoreIdentityRolePassword(
+            databaseId, settings::RolePassword(m_options.databasePath));
     query.SQL().Clear();
     query.SQL().Add(QStringLiteral("BEGIN VALMO.SET_NLS_PARAMETERS; END;"));
     query.ExecSQL();

@@ -1,6 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/core/TStringList.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ void StoreSecret(const SecretKey& key, const QString& value)
 static void storeSecret(const QString& name, const QString& value)
 {
     const QString path = SecretsFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    privatefiles::MakeFolder(QFileInfo(path).absolutePath());
     TStringList lines = readSecrets();
     lines.SetValue(name, value);
     QSaveFile file(path);
@@ -141,6 +142,34 @@ QString RolePassword(const QString& databasePath)
 void StoreRolePassword(const QString& databasePath, const QString& password)
 {
     storeSecret(roleSecretName(databasePath), password);
+}
+
+static QString identitySecretName(const QString& databaseId)
+{
+    return QStringLiteral("ROLE PASSWORD DBID ") +
+           QString::fromLatin1(QUrl::toPercentEncoding(databaseId.trimmed()));
+}
+
+QString IdentityRolePassword(const QString& databaseId, const QString& databasePath)
+{
+    if (qEnvironmentVariableIsEmpty("VALMO_ROLE_PASSWORD") && !databaseId.trimmed().isEmpty())
+        if (const QString own = readSecrets().Values(identitySecretName(databaseId));
+            !own.isEmpty())
+            return own;
+    return RolePassword(databasePath);
+}
+
+bool HasIdentityRolePassword(const QString& databaseId)
+{
+    return !databaseId.trimmed().isEmpty() &&
+           !readSecrets().Values(identitySecretName(databaseId)).isEmpty();
+}
+
+void StoreIdentityRolePassword(const QString& databaseId, const QString& password)
+{
+    if (databaseId.trimmed().isEmpty())
+        throw Exception(QStringLiteral("A role password is kept only for a database identity"));
+    storeSecret(identitySecretName(databaseId), password);
 }
 
 } // namespace settings

@@ -46,10 +46,17 @@ void StoreSecret(const SecretKey& key, const QString& value);
 // a caller can check it before it creates anything that needs a secret stored.
 void CheckSecretsFile();
 
-// The role password of one database file: each database keeps its own ("ROLE PASSWORD" followed
-// by the file's absolute path; a file without it may still hold the older shared "ROLE PASSWORD").
-// VALMO_ROLE_PASSWORD overrides it for every database.
+// The role password of one database file as entries written before databases had an identity
+// keep it: "ROLE PASSWORD" followed by the file's absolute path, then the older shared "ROLE
+// PASSWORD". VALMO_ROLE_PASSWORD overrides it for every database.
 QString RolePassword(const QString& databasePath);
 void StoreRolePassword(const QString& databasePath, const QString& password);
+
+// The role password of one database keyed by the identity stored in it ("ROLE PASSWORD DBID "
+// and the identity), so that a copy, a move or a restore of the file finds its own and two
+// databases never share one; when there is none, the entries of RolePassword above.
+QString IdentityRolePassword(const QString& databaseId, const QString& databasePath);
+bool HasIdentityRolePassword(const QString& databaseId);
+void StoreIdentityRolePassword(const QString& databaseId, const QString& password);
 
 } // namespace settings

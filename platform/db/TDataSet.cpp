@@ -619,6 +619,31 @@ void TDataSet::Delete()
     fire(AfterDelete);
 }
 
+bool TDataSet::RefreshRecord()
+{
+    checkBrowse("Refresh");
+    if (IsEmpty())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(label()));
+    if (!UpdateObject)
+        throw EDatabaseError(
+            QStringLiteral("%1: No update object to read the record again").arg(label()));
+    if (currentRow().status != Row::Unmodified || currentRow().change)
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot read again a record with cached changes").arg(label()));
+    const std::optional<QList<Variant>> stored =
+        UpdateObject->Refresh(*this, rowValues(m_current));
+    if (!stored) {
+        removeRow(m_current);
+        notify(DataEvent::RecordChange);
+        return false;
+    }
+    setRowValues(m_current, *stored);
+    m_currentOffset = kNotDecoded;
+    notify(DataEvent::FieldChange);
+    return true;
+}
+
 // --- cached updates ------------------------------------------------------------------------
 
 bool TDataSet::UpdatesPending() const

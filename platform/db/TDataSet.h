@@ -91,6 +91,11 @@ public:
     void Delete();
     void CheckBrowseMode(); // posts a pending edit
     bool Modified() const { return m_recordModified; }
+    // Reads the current record again through the update object's RefreshSQL, so that an edit
+    // starts from the row as stored now; it then counts as read. False when the row is gone: it
+    // leaves the list (no deletion is cached). Only in the browse state, on a row without cached
+    // changes.
+    bool RefreshRecord();
 
     // Cached updates
     bool CachedUpdates = false;

@@ -48,13 +48,42 @@ TStringList& TUpdateSQL::SQL(TUpdateKind kind)
     return DeleteSQL;
 }
 
+QStringList TUpdateSQL::statementOf(TUpdateKind kind) const
+{
+    QStringList lines = const_cast<TUpdateSQL*>(this)->SQL(kind).Lines();
+    if (kind == TUpdateKind::ukInsert || UpdateMode != TUpdateMode::upWhereAll)
+        return lines;
+    for (const WhereColumn& column : WhereColumns) {
+        const QString expression = column.expression.isEmpty() ? column.field : column.expression;
+        lines << QStringLiteral("   AND (%1 = :OLD_%2 OR (%1 IS NULL AND :OLD_%2 IS NULL))")
+                     .arg(expression, column.field);
+    }
+    return lines;
+}
+
 TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
 {
     Binding& binding = m_bindings[static_cast<int>(kind)];
+    const QStringList lines = statementOf(kind);
+    const bool prepared = binding.query && binding.lines == lines && binding.dataSet == &dataSet;
+    prepare(binding, lines, dataSet);
+    if (!prepared) {
+        // A modify or delete statement must find its row: none found means another session
+        // changed or deleted it, and writing nothing would lose the user's change unnoticed.
+        const QString keyword = firstKeyword(lines.join(QLatin1Char('\n')));
+        binding.mustTouchRow =
+            kind != TUpdateKind::ukInsert &&
+            (keyword == QLatin1String("UPDATE") || keyword == QLatin1String("DELETE"));
+    }
+    return binding;
+}
+
+TUpdateSQL::Binding& TUpdateSQL::prepare(Binding& binding, const QStringList& lines,
+                                         TDataSet& dataSet)
+{
     const QString databaseName = dynamic_cast<TQuery*>(&dataSet)
                                      ? static_cast<TQuery&>(dataSet).DatabaseName
                                      : QStringLiteral("Data_Base");
-    const QStringList& lines = SQL(kind).Lines();
     if (!binding.query)
         binding.query = std::make_unique<TQuery>();
     binding.query->DatabaseName = databaseName;
@@ -65,11 +94,6 @@ TUpdateSQL::Binding& TUpdateSQL::prepare(TUpdateKind kind, TDataSet& dataSet)
     binding.lines = lines;
     binding.dataSet = &dataSet;
     binding.fields.clear();
-    // A modify or delete statement must find its row: none found means another session changed
-    // or deleted it, and writing nothing would lose the user's change unnoticed.
-    const QString keyword = firstKeyword(lines.join(QLatin1Char('\n')));
-    binding.mustTouchRow = kind != TUpdateKind::ukInsert && (keyword == QLatin1String("UPDATE") ||
-                                                             keyword == QLatin1String("DELETE"));
     for (int i = 0; i < binding.query->ParamCount(); ++i) {
         const QString& name = binding.query->Params(i).Name();
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
@@ -100,4 +124,31 @@ void TUpdateSQL::Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>
             QStringLiteral("%1: Update failed: another user changed or deleted the record")
                 .arg(dataSet.Name.isEmpty() ? QStringLiteral("Dataset") : dataSet.Name),
             oracle::Profile::MaskSecrets(binding.lines.join(QLatin1Char('\n'))));
+}
+
+std::optional<QList<Variant>> TUpdateSQL::Refresh(TDataSet& dataSet,
+                                                  const QList<Variant>& original)
+{
+    if (RefreshSQL.Count() == 0)
+        throw EDatabaseError(QStringLiteral("%1: No statement to read the record again")
+                                 .arg(dataSet.Name.isEmpty() ? QStringLiteral("Dataset")
+                                                             : dataSet.Name));
+    Binding& binding = prepare(m_refresh, RefreshSQL.Lines(), dataSet);
+    for (int i = 0; i < binding.fields.size(); ++i) {
+        const auto [field, old] = binding.fields[i];
+        binding.query->Params(i).SetValue(original.value(field));
+    }
+    TQuery& query = *binding.query;
+    query.Close();
+    query.Open();
+    if (query.IsEmpty()) {
+        query.Close();
+        return std::nullopt;
+    }
+    QList<Variant> values = original;
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        if (const TField* read = query.FindField(dataSet.Fields(i).FieldName()))
+            values[i] = read->Value();
+    query.Close();
+    return values;
 }

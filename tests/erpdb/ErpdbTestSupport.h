@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/oracle/Functions.h"
 #include "tests/support/TestTempDir.h"
 #include <QByteArray>
 #include <QDir>
@@ -31,6 +32,8 @@ public:
         if (rc != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << sqlite3_errstr(rc);
         sqlite3_busy_timeout(m_db, 5000);
+        // Writes to the tax situations evaluate the unique key's LPAD.
+        oracle::functions::Register(m_db);
     }
     ~Db() { sqlite3_close(m_db); }
     Db(const Db&) = delete;

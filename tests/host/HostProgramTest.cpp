@@ -182,7 +182,8 @@ TEST_F(HostProgramTest, EachDatabaseKeepsItsOwnRolePassword)
         HostSession session({path});
         EXPECT_NO_THROW(session.Open()) << path.toStdString(); // SET ROLE with its own password
     }
-    EXPECT_NE(settings::RolePassword(first), settings::RolePassword(second));
+    EXPECT_NE(settings::IdentityRolePassword(erpdb::DatabaseId(first), first),
+              settings::IdentityRolePassword(erpdb::DatabaseId(second), second));
 }
 
 TEST_F(HostProgramTest, TheHostSetsUpItsSessionAsTheErpDoesAtLogin)

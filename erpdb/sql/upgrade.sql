@@ -1,0 +1,42 @@
+-- Rules that databases created before them get when they are opened; run after schema.sql on a
+-- new database too. Every statement leaves an up-to-date database as it is.
+
+-- The database's identity (as Oracle's V$DATABASE.DBID): the secrets file keys the role password
+-- by it, so a copy, a move or a restore of the file still finds its own.
+CREATE TABLE IF NOT EXISTS ORA_DATABASE(
+    DBID TEXT NOT NULL);
+
+-- A situation code is one code with leading zeros disregarded ("1", "01", "001").
+CREATE UNIQUE INDEX IF NOT EXISTS UK_SITUACAO_PC_CODIGO_PAD ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS(LPAD(CODIGO_SITUACAO_PIS_COFINS, 3, 0));
+
+-- Oracle's text for that key. The same code unpadded is the primary key's (its own triggers),
+-- and a code over three characters is refused by its length first.
+CREATE TRIGGER IF NOT EXISTS VALMO_FIS_SITUACAO_PC_UK_BI BEFORE INSERT ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated')
+     WHERE LENGTH(NEW.CODIGO_SITUACAO_PIS_COFINS) <= 3
+       AND EXISTS(SELECT 1 FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS S
+                   WHERE LPAD(S.CODIGO_SITUACAO_PIS_COFINS, 3, 0) = LPAD(NEW.CODIGO_SITUACAO_PIS_COFINS, 3, 0)
+                     AND S.CODIGO_SITUACAO_PIS_COFINS <> NEW.CODIGO_SITUACAO_PIS_COFINS);
+END;
+
+CREATE TRIGGER IF NOT EXISTS VALMO_FIS_SITUACAO_PC_UK_BU BEFORE UPDATE OF CODIGO_SITUACAO_PIS_COFINS ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS
+WHEN NEW.CODIGO_SITUACAO_PIS_COFINS IS NOT OLD.CODIGO_SITUACAO_PIS_COFINS
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated')
+     WHERE LENGTH(NEW.CODIGO_SITUACAO_PIS_COFINS) <= 3
+       AND EXISTS(SELECT 1 FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS S
+                   WHERE LPAD(S.CODIGO_SITUACAO_PIS_COFINS, 3, 0) = LPAD(NEW.CODIGO_SITUACAO_PIS_COFINS, 3, 0)
+                     AND S.CODIGO_SITUACAO_PIS_COFINS <> NEW.CODIGO_SITUACAO_PIS_COFINS
+                     AND S.CODIGO_SITUACAO_PIS_COFINS <> OLD.CODIGO_SITUACAO_PIS_COFINS);
+END;
+
+-- A situation that others name as their reverse stays: deleting it would leave them naming a
+-- situation that no longer exists.
+CREATE TRIGGER IF NOT EXISTS VALMO_FIS_SITUACAO_PC_REVERSA_BD BEFORE DELETE ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-02292: integrity constraint (VALMO_FIS.FK_SITUACAO_PC_REVERSA) violated - child record found')
+     WHERE EXISTS(SELECT 1 FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS S
+                   WHERE S.CODIGO_SIT_PIS_COFINS_REVERSA = OLD.CODIGO_SITUACAO_PIS_COFINS
+                     AND S.CODIGO_SITUACAO_PIS_COFINS <> OLD.CODIGO_SITUACAO_PIS_COFINS);
+END;

@@ -1,0 +1,144 @@
+// The rules that hold between clerks whatever a program checks first: one code with leading
+// zeros disregarded, and no deletion of a situation that others name as their reverse.
+#include "ErpdbTestSupport.h"
+
+#include "erpdb/ErpDatabase.h"
+#include "platform/core/Exception.h"
+
+using namespace erpdb::test;
+
+namespace {
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) "
+    "VALUES (?1, 'Nova')");
+const QString kRecode = QStringLiteral(
+    "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SITUACAO_PIS_COFINS = ?2 "
+    "WHERE CODIGO_SITUACAO_PIS_COFINS = ?1");
+const QString kPadded = QStringLiteral(
+    "ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated");
+const QString kSame = QStringLiteral(
+    "ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated");
+
+class ClerkRulesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir();
+        path = dir->filePath(QStringLiteral("erp.db"));
+        erpdb::CreateDatabase(path);
+    }
+    // Turns the file into one made before the rules: no padded key, no triggers, no identity.
+    void MakeOld() const
+    {
+        Db db(path);
+        for (const char* sql :
+             {"DROP INDEX UK_SITUACAO_PC_CODIGO_PAD", "DROP TRIGGER VALMO_FIS_SITUACAO_PC_UK_BI",
+              "DROP TRIGGER VALMO_FIS_SITUACAO_PC_UK_BU",
+              "DROP TRIGGER VALMO_FIS_SITUACAO_PC_REVERSA_BD", "DROP TABLE ORA_DATABASE"})
+            Must(db.get(), QString::fromLatin1(sql));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+};
+
+TEST_F(ClerkRulesTest, ACodeIsOneKeyWithLeadingZerosDisregarded)
+{
+    struct Case
+    {
+        QString sql;
+        QVariantList args;
+        QString error; // empty: accepted
+    };
+    const Case cases[] = {
+        {kInsert, {QStringLiteral("1")}, kPadded},   // "01" exists
+        {kInsert, {QStringLiteral("001")}, kPadded}, //
+        {kInsert, {QStringLiteral("01")}, kSame},
+        {kInsert, {QStringLiteral("0001")},
+         QStringLiteral("ORA-12899: value too large for column "
+                        "\"VALMO_FIS\".\"SITUACAO_TRIBUTARIA_PIS_COFINS\"."
+                        "\"CODIGO_SITUACAO_PIS_COFINS\" (maximum: 3)")},
+        {kInsert, {QStringLiteral("20")}, {}},
+        {kInsert, {QStringLiteral("020")}, kPadded},
+        {kRecode, {QStringLiteral("03"), QStringLiteral("2")}, kPadded}, // "02" exists
+        {kRecode, {QStringLiteral("02"), QStringLiteral("2")}, {}},      // itself, unpadded
+        {kRecode, {QStringLiteral("2"), QStringLiteral("002")}, {}},
+    };
+    Db db(path);
+    for (const Case& c : cases) {
+        const Result result = Query(db.get(), c.sql, c.args);
+        EXPECT_EQ(result.error, c.error) << c.sql.toStdString() << " "
+                                         << c.args.value(0).toString().toStdString();
+    }
+}
+
+TEST_F(ClerkRulesTest, ASituationOthersNameAsReverseIsNotDeleted)
+{
+    Db db(path);
+    const QString remove50 = QStringLiteral("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                                            "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    EXPECT_EQ(Query(db.get(), remove50).error,
+              QStringLiteral("ORA-02292: integrity constraint (VALMO_FIS.FK_SITUACAO_PC_REVERSA) "
+                             "violated - child record found"));
+    EXPECT_EQ(Must(db.get(), "SELECT COUNT(*) FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                             "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'")
+                  .value()
+                  .toInt(),
+              1);
+    Must(db.get(), "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                   "SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL WHERE CODIGO_SITUACAO_PIS_COFINS = "
+                   "'01'");
+    EXPECT_EQ(Query(db.get(), remove50).error, QString());
+}
+
+TEST_F(ClerkRulesTest, ADatabaseMadeBeforeTheRulesGetsThemWhenOpened)
+{
+    MakeOld();
+    {
+        Db db(path);
+        Must(db.get(), kInsert, {QStringLiteral("020")});
+    }
+    EXPECT_FALSE(erpdb::EnsureDatabase(path, nullptr));
+    EXPECT_EQ(erpdb::DatabaseId(path).size(), 32);
+    const QString id = erpdb::DatabaseId(path);
+    EXPECT_FALSE(erpdb::EnsureDatabase(path, nullptr));
+    EXPECT_EQ(erpdb::DatabaseId(path), id); // given once
+    Db db(path);
+    EXPECT_EQ(Query(db.get(), kInsert, {QStringLiteral("20")}).error, kPadded);
+    EXPECT_FALSE(Query(db.get(), "DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                                 "WHERE CODIGO_SITUACAO_PIS_COFINS = '01'")
+                     .error.isEmpty());
+}
+
+TEST_F(ClerkRulesTest, AnOlderDatabaseWhoseCodesCollideIsRefusedNamingThem)
+{
+    MakeOld();
+    {
+        Db db(path);
+        Must(db.get(), kInsert, {QStringLiteral("1")});
+        Must(db.get(), kInsert, {QStringLiteral("005")});
+    }
+    try {
+        erpdb::EnsureDatabase(path, nullptr);
+        FAIL() << "colliding codes must be refused";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("leading zeros disregarded")))
+            << e.Message().toStdString();
+        for (const char* group : {"01, 1", "005, 05"}) {
+            const QStringList codes = QString::fromLatin1(group).split(QStringLiteral(", "));
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(group)) ||
+                        e.Message().contains(codes[1] + QStringLiteral(", ") + codes[0]))
+                << group << " in " << e.Message().toStdString();
+        }
+    }
+    Db db(path);
+    EXPECT_EQ(Must(db.get(), "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                             "'UK_SITUACAO_PC_CODIGO_PAD'")
+                  .value()
+                  .toInt(),
+              0); // nothing changed
+}
+
+} // namespace
