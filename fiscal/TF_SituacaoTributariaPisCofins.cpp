@@ -332,7 +332,8 @@ void TF_SituacaoTributariaPisCofins::B_ExcluiClick()
 
 bool TF_SituacaoTributariaPisCofins::readCurrentAgain()
 {
-    if (MainTable->IsEmpty() || MainTable->RefreshRecord())
+    // Changes of the clerk's own still held in the cache are not read over.
+    if (MainTable->IsEmpty() || MainTable->UpdatesPending() || MainTable->RefreshRecord())
         return true;
     MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins foi excluída por outro usuário "
                               "e saiu da lista."),

@@ -477,3 +477,101 @@ TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
 }
 
 } // namespace
+
+// upWhereAll: a modify or delete applies only to the row as read; a null read equals a null
+// stored. Another connection's change in between fails the save and leaves its change.
+TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
+{
+    struct Case
+    {
+        const char* name;
+        const char* other;  // what another connection commits after the read; null: nothing
+        bool remove;        // this dataset deletes instead of changing VALOR
+        const char* stored; // DESCRICAO:VALOR of row 001 afterwards ("" when gone)
+    };
+    const Case cases[] = {
+        {"nothing in between", nullptr, false, "Item 1:9"},
+        {"nothing in between, delete", nullptr, true, ""},
+        {"a column changed", "UPDATE ITEM SET DESCRICAO = 'Other' WHERE CODIGO = '001'", false,
+         "Other:1.5"},
+        {"a column changed, delete", "UPDATE ITEM SET DESCRICAO = 'Other' WHERE CODIGO = '001'",
+         true, "Other:1.5"},
+        {"a null read, set since", "UPDATE ITEM SET FOTO = x'00' WHERE CODIGO = '001'", false,
+         "Item 1:1.5"},
+        {"the row deleted", "DELETE FROM ITEM WHERE CODIGO = '001'", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execRaw("DELETE FROM ITEM");
+        fillItems(1);
+        execRaw("UPDATE ITEM SET DATA = NULL"); // a null that must compare equal to itself
+        auto q = items();
+        TUpdateSQL upd;
+        makeEditable(*q, upd);
+        upd.UpdateMode = TUpdateMode::upWhereAll;
+        upd.WhereColumns = {{QStringLiteral("DESCRICAO"), {}},
+                            {QStringLiteral("VALOR"), {}},
+                            {QStringLiteral("DATA"), {}},
+                            {QStringLiteral("FOTO"), {}}};
+        q->Open();
+        if (c.other)
+            execRaw(c.other);
+        if (c.remove) {
+            q->Delete();
+        } else {
+            q->Edit();
+            q->FieldByName(QStringLiteral("VALOR")).SetAsFloat(9);
+            q->Post();
+        }
+        const bool conflict = c.other != nullptr;
+        if (conflict) {
+            try {
+                q->ApplyUpdates();
+                ADD_FAILURE() << "the save must fail";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral(
+                    "Update failed: another user changed or deleted the record")))
+                    << e.Message().toStdString();
+            }
+        } else {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+        }
+        q->Close();
+        auto check = query({QStringLiteral("SELECT DESCRICAO || ':' || VALOR FROM ITEM")});
+        check->Open();
+        EXPECT_EQ(check->IsEmpty() ? QString() : check->Fields(0).AsString(),
+                  QString::fromLatin1(c.stored));
+    }
+}
+
+// RefreshRecord reads the current row again; a row gone leaves the list, with nothing cached.
+TEST_F(DataSetTest, RefreshRecordReadsTheStoredRowOrDropsAGoneOne)
+{
+    fillItems(3);
+    auto q = items();
+    TUpdateSQL upd;
+    makeEditable(*q, upd);
+    upd.RefreshSQL.Assign({QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR, DATA, FOTO FROM ITEM "
+                                          "WHERE CODIGO = :OLD_CODIGO")});
+    q->Open();
+    q->Next(); // 002
+    execRaw("UPDATE ITEM SET DESCRICAO = 'Other', VALOR = 7 WHERE CODIGO = '002';"
+            "DELETE FROM ITEM WHERE CODIGO = '003'");
+    EXPECT_TRUE(q->RefreshRecord());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Other"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 7.0);
+    q->Edit(); // the refreshed row counts as read
+    q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Mine"));
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+
+    q->Next(); // 003, deleted by the other connection
+    EXPECT_FALSE(q->RefreshRecord());
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(storedCodes(), (QStringList{"001", "002"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '002'")).toString(),
+              QStringLiteral("Mine"));
+}

@@ -1,5 +1,6 @@
 // The host program as a user starts it, and the database session it sets up for the module.
 #include "../support/ErpTestDatabase.h"
+#include "erpdb/ErpDatabase.h"
 #include "host/HostSession.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
@@ -213,7 +214,7 @@ TEST_F(HostProgramTest, TheHostSetsUpItsSessionAsTheErpDoesAtLogin)
         EXPECT_THROW(notANumber.Open(), Exception);
     }
 
-    settings::StoreRolePassword(erp.path, QStringLiteral("WRONG"));
+    settings::StoreIdentityRolePassword(erpdb::DatabaseId(erp.path), QStringLiteral("WRONG"));
     HostSession wrongRole({erp.path});
     try {
         wrongRole.Open();
