@@ -9,6 +9,7 @@
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/oracle/Functions.h"
 #include "platform/db/oracle/OracleProfile.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/grid/TcxGrid.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "platform/db/oracle/Functions.h"
+
 #include <sqlite3.h>
 #include <vector>
 
@@ -48,12 +51,13 @@ void fillSituations(const QString& path, int count)
 {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
-    check(
-        sqlite3_exec(
-            db,
-            "PRAGMA synchronous = OFF; DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS; BEGIN",
-            nullptr, nullptr, nullptr),
-        db);
+    oracle::functions::Register(db); // the padded code's unique index evaluates LPAD
+    check(sqlite3_exec(db,
+                       "PRAGMA synchronous = OFF; UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                       "SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL; DELETE FROM "
+                       "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS; BEGIN",
+                       nullptr, nullptr, nullptr),
+          db);
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(
               db,

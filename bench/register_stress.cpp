@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -48,8 +50,8 @@ struct Engine
     QString connection;
     // Makes a fresh seeded database when the connection names none yet.
     std::function<void()> prepare;
-    // The engine's own consistency check: empty when it passes.
-    std::function<QString()> check;
+    // The engine's own consistency check on a connection to it: empty when it passes.
+    std::function<QString(TDatabase&)> check;
 };
 
 Engine engineFor(const QString& connection)
@@ -62,12 +64,17 @@ Engine engineFor(const QString& connection)
         if (!QFile::exists(connection))
             erpdb::CreateDatabase(connection);
     };
-    engine.check = [] {
-        TQuery query;
-        query.DatabaseName = QStringLiteral("Data_Base");
-        query.SQL().Add(QStringLiteral("PRAGMA integrity_check"));
-        query.Open();
-        const QString result = query.Fields(0).AsString();
+    engine.check = [](TDatabase& database) {
+        QString result;
+        sqlite3_exec(
+            database.EmbeddedHandle(), "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                auto& text = *static_cast<QString*>(out);
+                const QString line = QString::fromUtf8(values[0] ? values[0] : "");
+                text += text.isEmpty() ? line : QStringLiteral("; ") + line;
+                return 0;
+            },
+            &result, nullptr);
         return result == QLatin1String("ok") ? QString() : result;
     };
     return engine;
@@ -274,7 +281,8 @@ QHash<QString, std::pair<QString, QString>> storedTable()
 }
 
 Figures verify(const QList<Entry>& ledger,
-               const QHash<QString, std::pair<QString, QString>>& before, const Engine& engine)
+               const QHash<QString, std::pair<QString, QString>>& before, const Engine& engine,
+               TDatabase& database)
 {
     Figures figures;
     const auto after = storedTable();
@@ -316,7 +324,7 @@ Figures verify(const QList<Entry>& ledger,
                                         "COUNT(*) > 1)"));
     duplicates.Open();
     figures.duplicates = duplicates.Fields(0).AsInteger();
-    figures.engineCheck = engine.check();
+    figures.engineCheck = engine.check(database);
     return figures;
 }
 
@@ -369,7 +377,7 @@ int runDriver(int processes, int rounds, QString connection, quint32 seed)
         clerk->closeWriteChannel();
         clerk->waitForFinished(30000);
     }
-    Figures figures = verify(ledger, before, engine);
+    Figures figures = verify(ledger, before, engine, database);
     figures.rounds = rounds;
     figures.milliseconds = elapsed;
     QHash<QString, int> reasons;

@@ -188,8 +188,9 @@ TEST_F(ListScreenTest, NullKindAndOperationListEmptyOpenAsOthersAndAreStoredSo)
 
 TEST_F(ListScreenTest, NewCodesAreComparedWithZerosPaddedOnTheLeft)
 {
-    Raw("INSERT INTO VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
-        "DESCRICAO, OPERACAO, CODIGO_TIPO_TRIBUTACAO) VALUES ('7', 'Sete', 'E', 3)");
+    // A code stored unpadded ("07" and "7" cannot both be stored: they are one code).
+    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SITUACAO_PIS_COFINS = '7' "
+        "WHERE CODIGO_SITUACAO_PIS_COFINS = '07'");
     ShowList();
     const struct
     {
@@ -229,7 +230,7 @@ TEST_F(ListScreenTest, NewCodesAreComparedWithZerosPaddedOnTheLeft)
     }
     EXPECT_EQ(errorDialogs.size(), 1); // the empty code, refused by the database
     EXPECT_TRUE(Stored(QStringLiteral("10"), QStringLiteral("DESCRICAO")).isValid());
-    EXPECT_EQ(Table().size(), 35);
+    EXPECT_EQ(Table().size(), 34);
 }
 
 TEST_F(ListScreenTest, FourCharacterCodesPassTheCheckAndTheDatabaseRefusesThem)
@@ -315,7 +316,8 @@ TEST_F(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
               QStringLiteral("F_SituacaoTributariaPisCofinsDetalhe"));
     EXPECT_EQ(MainTable().State(), TDataSetState::dsBrowse);
 
-    Raw("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS");
+    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL;"
+        "DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS");
     MainTable().Close();
     MainTable().Open();
     EXPECT_FALSE(lista->B_Altera->isEnabled());
