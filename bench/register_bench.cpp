@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include "platform/db/oracle/Functions.h"
-
 #include <sqlite3.h>
 #include <vector>
 
