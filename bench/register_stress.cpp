@@ -104,8 +104,26 @@ public:
         m_detalhe->MainTable = m_lista->MainTable;
     }
 
+    // Waits until every clerk has read what it is about to save: called once per operation.
+    std::function<void()> barrier;
+
     // One operation of round `round`: a ledger line "op, code, old, new, outcome, reason".
     QString act(int round)
+    {
+        m_waited = false;
+        QString entry = actUnsynchronised(round);
+        release();
+        return entry;
+    }
+
+private:
+    void release()
+    {
+        if (!m_waited && barrier)
+            barrier();
+        m_waited = true;
+    }
+    QString actUnsynchronised(int round)
     {
         TQuery& table = *m_lista->MainTable;
         table.Close(); // the list as a clerk opens it now
@@ -119,7 +137,6 @@ public:
         return remove(table);
     }
 
-private:
     void run(const QString& sql)
     {
         TQuery query;
@@ -176,6 +193,7 @@ private:
                 table.FieldByName(kDescription).SetAsString(token);
                 table.FieldByName(QStringLiteral("ALIQ_COFINS_NAO_CUMULATIVO"))
                     .SetAsFloat(m_random.bounded(1000) / 100.0);
+                release();
                 m_detalhe->Grava();
             },
             reason);
@@ -194,6 +212,7 @@ private:
                 m_detalhe->Novo();
                 m_lista->MainTable->FieldByName(kCode).SetAsString(written);
                 m_lista->MainTable->FieldByName(kDescription).SetAsString(token);
+                release();
                 m_detalhe->Grava();
             },
             reason);
@@ -211,6 +230,7 @@ private:
         const int before = table.RecordCount();
         m_dialogs.Clear();
         QString reason;
+        release();
         try {
             m_lista->B_ExcluiClick(); // the clerk says yes to the question
         } catch (const std::exception& e) {
@@ -224,6 +244,7 @@ private:
     }
 
     int m_number;
+    bool m_waited = false;
     QRandomGenerator m_random;
     std::unique_ptr<TDatabase> m_database;
     ui::testing::ScriptedDialogs m_dialogs; // the clerk says yes to every question
@@ -238,6 +259,13 @@ int runClerk(int number, quint32 seed, const QString& connection)
 {
     Clerk clerk(number, seed, connection);
     QTextStream in(stdin);
+    bool stopped = false;
+    clerk.barrier = [&] {
+        std::printf("read\n");
+        std::fflush(stdout);
+        QString command;
+        stopped = !in.readLineInto(&command) || command != QLatin1String("go");
+    };
     std::printf("ready\n");
     std::fflush(stdout);
     for (int round = 0;; ++round) {
@@ -245,6 +273,8 @@ int runClerk(int number, quint32 seed, const QString& connection)
         if (!in.readLineInto(&command) || command != QLatin1String("go"))
             break;
         const QString entry = clerk.act(round).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (stopped)
+            break;
         std::printf("%s\n", entry.toUtf8().constData());
         std::fflush(stdout);
     }
@@ -357,17 +387,23 @@ int runDriver(int processes, int rounds, QString connection, quint32 seed)
     QList<Entry> ledger;
     QElapsedTimer timer;
     timer.start();
+    const auto nextLine = [](QProcess& clerk) {
+        while (!clerk.canReadLine())
+            if (!clerk.waitForReadyRead(120000))
+                throw Exception(QStringLiteral("a clerk stopped answering"));
+        return QString::fromUtf8(clerk.readLine()).chopped(1);
+    };
     for (int round = 0; round < rounds; ++round) {
-        for (auto& clerk : clerks) // all released at the same moment
+        // Every clerk reads what it is about to change, then all save at the same moment.
+        for (auto& clerk : clerks)
+            clerk->write("go\n");
+        for (auto& clerk : clerks)
+            if (nextLine(*clerk) != QLatin1String("read"))
+                throw Exception(QStringLiteral("a clerk lost the round"));
+        for (auto& clerk : clerks)
             clerk->write("go\n");
         for (auto& clerk : clerks) {
-            while (!clerk->canReadLine())
-                if (!clerk->waitForReadyRead(120000)) {
-                    std::fprintf(stderr, "register_stress: a clerk stopped answering\n");
-                    return 2;
-                }
-            const QStringList f =
-                QString::fromUtf8(clerk->readLine()).chopped(1).split(QLatin1Char('\t'));
+            const QStringList f = nextLine(*clerk).split(QLatin1Char('\t'));
             ledger.append({f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),
                            f.value(5)});
         }
