@@ -1,6 +1,7 @@
 #include "platform/db/TUpdateSQL.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/oracle/OracleProfile.h"
 
@@ -140,6 +141,10 @@ std::optional<QList<Variant>> TUpdateSQL::Refresh(TDataSet& dataSet,
     }
     TQuery& query = *binding.query;
     query.Close();
+    // An open list of the connection holds the snapshot of its open: the row as stored now is
+    // seen only once those reads end (inside a transaction, the transaction's view counts).
+    if (!query.Database().InTransaction())
+        query.Database().releaseReadSnapshots();
     query.Open();
     if (query.IsEmpty()) {
         query.Close();
