@@ -26,9 +26,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -204,8 +204,7 @@ private:
     {
         // Codes 20 to 24, each written "2x" or "02x"-style at random: clerks collide.
         const QString code = QString::number(20 + m_random.bounded(5));
-        const QString written =
-            m_random.bounded(2) ? code : QStringLiteral("0") + code.right(3);
+        const QString written = m_random.bounded(2) ? code : QStringLiteral("0") + code.right(3);
         QString reason;
         const QString told = outcome(
             [&] {
@@ -404,8 +403,7 @@ int runDriver(int processes, int rounds, QString connection, quint32 seed)
             clerk->write("go\n");
         for (auto& clerk : clerks) {
             const QStringList f = nextLine(*clerk).split(QLatin1Char('\t'));
-            ledger.append({f.value(0), f.value(1), f.value(2), f.value(3), f.value(4),
-                           f.value(5)});
+            ledger.append({f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5)});
         }
     }
     const qint64 elapsed = timer.elapsed();
@@ -440,16 +438,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("processes"), QStringLiteral("Clerks."), QStringLiteral("n"),
-                        QStringLiteral("2")},
-                       {QStringLiteral("rounds"), QStringLiteral("Rounds."), QStringLiteral("n"),
-                        QStringLiteral("20")},
-                       {QStringLiteral("database"), QStringLiteral("Connection."),
-                        QStringLiteral("connection")},
-                       {QStringLiteral("seed"), QStringLiteral("Random seed."),
-                        QStringLiteral("n"), QStringLiteral("1")},
-                       {QStringLiteral("clerk"), QStringLiteral("Run as clerk n."),
-                        QStringLiteral("n")}});
+    parser.addOptions(
+        {{QStringLiteral("processes"), QStringLiteral("Clerks."), QStringLiteral("n"),
+          QStringLiteral("2")},
+         {QStringLiteral("rounds"), QStringLiteral("Rounds."), QStringLiteral("n"),
+          QStringLiteral("20")},
+         {QStringLiteral("database"), QStringLiteral("Connection."), QStringLiteral("connection")},
+         {QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"),
+          QStringLiteral("1")},
+         {QStringLiteral("clerk"), QStringLiteral("Run as clerk n."), QStringLiteral("n")}});
     parser.process(app);
     try {
         const quint32 seed = parser.value(QStringLiteral("seed")).toUInt();

@@ -84,8 +84,8 @@ void HostSession::SetUpSession(double company)
     const QString databaseId = erpdb::DatabaseId(m_options.databasePath);
     if (!databaseId.isEmpty() && qEnvironmentVariableIsEmpty("VALMO_ROLE_PASSWORD") &&
         !settings::HasIdentityRolePassword(databaseId))
-        settings::StoreIdentityRolePassword(
-            databaseId, settings::RolePassword(m_options.databasePath));
+        settings::StoreIdentityRolePassword(databaseId,
+                                            settings::RolePassword(m_options.databasePath));
     query.SQL().Clear();
     query.SQL().Add(QStringLiteral("BEGIN VALMO.SET_NLS_PARAMETERS; END;"));
     query.ExecSQL();

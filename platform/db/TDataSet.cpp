@@ -631,8 +631,7 @@ bool TDataSet::RefreshRecord()
     if (currentRow().status != Row::Unmodified || currentRow().change)
         throw EDatabaseError(
             QStringLiteral("%1: Cannot read again a record with cached changes").arg(label()));
-    const std::optional<QList<Variant>> stored =
-        UpdateObject->Refresh(*this, rowValues(m_current));
+    const std::optional<QList<Variant>> stored = UpdateObject->Refresh(*this, rowValues(m_current));
     if (!stored) {
         removeRow(m_current);
         notify(DataEvent::RecordChange);

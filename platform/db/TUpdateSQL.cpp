@@ -127,13 +127,12 @@ void TUpdateSQL::Apply(TUpdateKind kind, TDataSet& dataSet, const QList<Variant>
             oracle::Profile::MaskSecrets(binding.lines.join(QLatin1Char('\n'))));
 }
 
-std::optional<QList<Variant>> TUpdateSQL::Refresh(TDataSet& dataSet,
-                                                  const QList<Variant>& original)
+std::optional<QList<Variant>> TUpdateSQL::Refresh(TDataSet& dataSet, const QList<Variant>& original)
 {
     if (RefreshSQL.Count() == 0)
-        throw EDatabaseError(QStringLiteral("%1: No statement to read the record again")
-                                 .arg(dataSet.Name.isEmpty() ? QStringLiteral("Dataset")
-                                                             : dataSet.Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: No statement to read the record again")
+                .arg(dataSet.Name.isEmpty() ? QStringLiteral("Dataset") : dataSet.Name));
     Binding& binding = prepare(m_refresh, RefreshSQL.Lines(), dataSet);
     for (int i = 0; i < binding.fields.size(); ++i) {
         const auto [field, old] = binding.fields[i];

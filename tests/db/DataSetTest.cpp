@@ -529,8 +529,8 @@ TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
                 q->ApplyUpdates();
                 ADD_FAILURE() << "the save must fail";
             } catch (const EDatabaseError& e) {
-                EXPECT_TRUE(e.Message().contains(QStringLiteral(
-                    "Update failed: another user changed or deleted the record")))
+                EXPECT_TRUE(e.Message().contains(
+                    QStringLiteral("Update failed: another user changed or deleted the record")))
                     << e.Message().toStdString();
             }
         } else {

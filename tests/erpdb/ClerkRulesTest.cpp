@@ -15,8 +15,8 @@ const QString kInsert = QStringLiteral(
 const QString kRecode = QStringLiteral(
     "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SITUACAO_PIS_COFINS = ?2 "
     "WHERE CODIGO_SITUACAO_PIS_COFINS = ?1");
-const QString kPadded = QStringLiteral(
-    "ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated");
+const QString kPadded =
+    QStringLiteral("ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated");
 const QString kSame = QStringLiteral(
     "ORA-00001: unique constraint (VALMO_FIS.PK_SITUACAO_TRIBUTARIA_PIS_COFINS) violated");
 
@@ -56,7 +56,8 @@ TEST_F(ClerkRulesTest, ACodeIsOneKeyWithLeadingZerosDisregarded)
         {kInsert, {QStringLiteral("1")}, kPadded},   // "01" exists
         {kInsert, {QStringLiteral("001")}, kPadded}, //
         {kInsert, {QStringLiteral("01")}, kSame},
-        {kInsert, {QStringLiteral("0001")},
+        {kInsert,
+         {QStringLiteral("0001")},
          QStringLiteral("ORA-12899: value too large for column "
                         "\"VALMO_FIS\".\"SITUACAO_TRIBUTARIA_PIS_COFINS\"."
                         "\"CODIGO_SITUACAO_PIS_COFINS\" (maximum: 3)")},
@@ -69,8 +70,8 @@ TEST_F(ClerkRulesTest, ACodeIsOneKeyWithLeadingZerosDisregarded)
     Db db(path);
     for (const Case& c : cases) {
         const Result result = Query(db.get(), c.sql, c.args);
-        EXPECT_EQ(result.error, c.error) << c.sql.toStdString() << " "
-                                         << c.args.value(0).toString().toStdString();
+        EXPECT_EQ(result.error, c.error)
+            << c.sql.toStdString() << " " << c.args.value(0).toString().toStdString();
     }
 }
 

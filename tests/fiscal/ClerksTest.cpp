@@ -77,36 +77,41 @@ TEST_P(LostUpdateTest, TheSecondSaveFailsAndKeepsWhatTheClerkTyped)
     EXPECT_FALSE(Table().join(u'\n').contains(QStringLiteral("Minha descrição")));
 }
 
-const QString kUpdate50 =
-    QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET %1 "
-                   "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+const QString kUpdate50 = QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET %1 "
+                                         "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
 
 INSTANTIATE_TEST_SUITE_P(
     AnotherClerkChanged, LostUpdateTest,
     ::testing::Values(
-        OtherChange{"description", {kUpdate50.arg(QStringLiteral("DESCRICAO = 'Do outro'"))},
-                    "DESCRICAO", QStringLiteral("Do outro")},
-        OtherChange{"rate", {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = 0.7"))},
-                    "ALIQ_PIS_CUMULATIVO", 0.7},
-        OtherChange{"rateToNull", {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = NULL"))},
-                    "ALIQ_PIS_CUMULATIVO", QStringLiteral("<null>")},
+        OtherChange{"description",
+                    {kUpdate50.arg(QStringLiteral("DESCRICAO = 'Do outro'"))},
+                    "DESCRICAO",
+                    QStringLiteral("Do outro")},
+        OtherChange{"rate",
+                    {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = 0.7"))},
+                    "ALIQ_PIS_CUMULATIVO",
+                    0.7},
+        OtherChange{"rateToNull",
+                    {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = NULL"))},
+                    "ALIQ_PIS_CUMULATIVO",
+                    QStringLiteral("<null>")},
         OtherChange{"kindToNull",
                     {kUpdate50.arg(QStringLiteral("CODIGO_TIPO_TRIBUTACAO = NULL"))},
                     "CODIGO_TIPO_TRIBUTACAO",
                     QStringLiteral("<null>")},
         OtherChange{"code",
                     {kUpdate50.arg(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS = '59'"))},
-                    "DESCRICAO", kDescricao50},
+                    "DESCRICAO",
+                    kDescricao50},
         OtherChange{"deleted",
                     {QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET "
                                     "CODIGO_SIT_PIS_COFINS_REVERSA = NULL WHERE "
                                     "CODIGO_SITUACAO_PIS_COFINS = '01'"),
                      QStringLiteral("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
                                     "CODIGO_SITUACAO_PIS_COFINS = '50'")},
-                    "DESCRICAO", QVariant()}),
-    [](const ::testing::TestParamInfo<OtherChange>& info) {
-        return std::string(info.param.name);
-    });
+                    "DESCRICAO",
+                    QVariant()}),
+    [](const ::testing::TestParamInfo<OtherChange>& info) { return std::string(info.param.name); });
 
 TEST_F(ClerksTest, ADeleteFailsWhenAnotherClerkChangedTheRow)
 {

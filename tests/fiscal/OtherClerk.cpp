@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         return 2;
     try {
         TDatabase database(QStringLiteral("Data_Base"));
-        database.SetParams({QStringLiteral("SERVER NAME=") + args[1],
-                            QStringLiteral("USER NAME=DEMO")});
+        database.SetParams(
+            {QStringLiteral("SERVER NAME=") + args[1], QStringLiteral("USER NAME=DEMO")});
         database.Open();
         database.StartTransaction();
         for (int i = 2; i < args.size(); ++i) {

@@ -104,16 +104,13 @@ TEST_F(PrivateFilesTest, SideFilesOthersReachAreRefused)
     };
     const Case cases[] = {
         {"wal readable by all", "-wal", withMode(0666)},
-        {"shm of another user",
-         "-shm",
+        {"shm of another user", "-shm",
          [&](const QString& path) {
              withMode(0600)(path);
              ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser), 0);
          }},
         {"journal as a link", "-journal",
-         [&](const QString& path) {
-             QFile::link(file(QStringLiteral("elsewhere")), path);
-         }},
+         [&](const QString& path) { QFile::link(file(QStringLiteral("elsewhere")), path); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,8 +133,8 @@ TEST_F(PrivateFilesTest, ADatabaseInAFolderOthersCanWriteToIsRefused)
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 01777);
     const QString failure = open(folder + QStringLiteral("/erp.db"));
-    EXPECT_TRUE(failure.contains(QStringLiteral("other users can create files in the folder ") +
-                                 folder))
+    EXPECT_TRUE(
+        failure.contains(QStringLiteral("other users can create files in the folder ") + folder))
         << failure.toStdString();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/erp.db")));
 }
