@@ -50,12 +50,12 @@ void fillSituations(const QString& path, int count)
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
     oracle::functions::Register(db); // the padded code's unique index evaluates LPAD
-    check(sqlite3_exec(db,
-                       "PRAGMA synchronous = OFF; UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                       "SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL; DELETE FROM "
-                       "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS; BEGIN",
-                       nullptr, nullptr, nullptr),
-          db);
+    check(
+        sqlite3_exec(
+            db,
+            "PRAGMA synchronous = OFF; DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS; BEGIN",
+            nullptr, nullptr, nullptr),
+        db);
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(
               db,

@@ -8,7 +8,10 @@
 // left nothing, no two codes are one code with leading zeros disregarded, and the engine's own
 // check passes.
 //
-//     register_stress --processes N --rounds R [--database CONNECTION] [--seed S]
+//     register_stress --processes N --rounds R [--database CONNECTION] [--seed S] [--key-only]
+//
+// --key-only saves as the register did before a save applied only to the row as read (modify
+// and delete keyed on the code alone): the ledger then shows the changes lost.
 //
 // CONNECTION is the embedded database file (default: a new one in a temporary folder). Another
 // engine plugs in as an Engine below, chosen by its connection string.
@@ -18,6 +21,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TUpdateSQL.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
 
@@ -91,7 +95,7 @@ QString padded(const QString& code)
 class Clerk
 {
 public:
-    Clerk(int number, quint32 seed, const QString& connection)
+    Clerk(int number, quint32 seed, const QString& connection, bool keyOnly)
         : m_number(number), m_random(seed),
           m_database(std::make_unique<TDatabase>(QStringLiteral("Data_Base")))
     {
@@ -102,6 +106,9 @@ public:
         m_lista = m_app.CreateForm<TF_SituacaoTributariaPisCofins>();
         m_detalhe = m_lista->Detalhe();
         m_detalhe->MainTable = m_lista->MainTable;
+        // The save as it was before the row-as-read rule, to show what the ledger catches.
+        if (keyOnly)
+            m_lista->UPD_MainTable->UpdateMode = TUpdateMode::upWhereKeyOnly;
     }
 
     // Waits until every clerk has read what it is about to save: called once per operation.
@@ -254,9 +261,9 @@ private:
 
 // Runs clerk `number`: one operation per line "go" on standard input, its ledger line on
 // standard output.
-int runClerk(int number, quint32 seed, const QString& connection)
+int runClerk(int number, quint32 seed, const QString& connection, bool keyOnly)
 {
-    Clerk clerk(number, seed, connection);
+    Clerk clerk(number, seed, connection, keyOnly);
     QTextStream in(stdin);
     bool stopped = false;
     clerk.barrier = [&] {
@@ -357,7 +364,7 @@ Figures verify(const QList<Entry>& ledger,
     return figures;
 }
 
-int runDriver(int processes, int rounds, QString connection, quint32 seed)
+int runDriver(int processes, int rounds, QString connection, quint32 seed, bool keyOnly)
 {
     QTemporaryDir dir;
     if (connection.isEmpty())
@@ -376,7 +383,8 @@ int runDriver(int processes, int rounds, QString connection, quint32 seed)
         clerk->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         clerk->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--clerk"), QString::number(i), QStringLiteral("--database"),
-                      connection, QStringLiteral("--seed"), QString::number(seed + i)});
+                      connection, QStringLiteral("--seed"), QString::number(seed + i)} +
+                         (keyOnly ? QStringList{QStringLiteral("--key-only")} : QStringList{}));
         if (!clerk->waitForReadyRead(60000) || clerk->readLine().trimmed() != "ready") {
             std::fprintf(stderr, "register_stress: clerk %d did not start\n", i);
             return 2;
@@ -446,16 +454,20 @@ int main(int argc, char** argv)
          {QStringLiteral("database"), QStringLiteral("Connection."), QStringLiteral("connection")},
          {QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"),
           QStringLiteral("1")},
-         {QStringLiteral("clerk"), QStringLiteral("Run as clerk n."), QStringLiteral("n")}});
+         {QStringLiteral("clerk"), QStringLiteral("Run as clerk n."), QStringLiteral("n")},
+         {QStringLiteral("key-only"),
+          QStringLiteral("Modify and delete keyed on the code alone.")}});
     parser.process(app);
     try {
         const quint32 seed = parser.value(QStringLiteral("seed")).toUInt();
         if (parser.isSet(QStringLiteral("clerk")))
             return runClerk(parser.value(QStringLiteral("clerk")).toInt(), seed,
-                            parser.value(QStringLiteral("database")));
+                            parser.value(QStringLiteral("database")),
+                            parser.isSet(QStringLiteral("key-only")));
         return runDriver(parser.value(QStringLiteral("processes")).toInt(),
                          parser.value(QStringLiteral("rounds")).toInt(),
-                         parser.value(QStringLiteral("database")), seed);
+                         parser.value(QStringLiteral("database")), seed,
+                         parser.isSet(QStringLiteral("key-only")));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "register_stress: %s\n", e.what());
         return 2;

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -291,6 +292,7 @@ void TF_SituacaoTributariaPisCofins::FormCreate()
     m_detalhe = new TF_SituacaoTributariaPisCofinsDetalhe(this);
     F_SituacaoTributariaPisCofinsDetalhe = m_detalhe;
     m_detalhe->FormCreate();
+    m_detalhe->OnCommit = [this](bool deleting) { checkDeletedIsNoReverse(deleting); };
 }
 
 void TF_SituacaoTributariaPisCofins::FormDestroy()
@@ -318,16 +320,37 @@ void TF_SituacaoTributariaPisCofins::B_AlteraClick()
 void TF_SituacaoTributariaPisCofins::B_ExcluiClick()
 {
     TF_EntryGrid5::B_ExcluiClick();
-    const QStringList naming = situationsNaming(
-        MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).AsString());
-    if (!naming.isEmpty()) {
-        MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins é a Situação Tributária "
-                                  "Reversa de:\n%1\nPor favor verifique!")
-                       .arg(naming.join(QLatin1Char('\n'))),
-                   mtWarning, mbOK, kTitulo);
+    const QString codigo =
+        MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).AsString();
+    if (const QStringList naming = situationsNaming(codigo); !naming.isEmpty()) {
+        refuseDeletingReverse(naming);
         return;
     }
-    m_detalhe->ExcluiRegistro(MainTable, true, 0);
+    // Checked again inside the delete's transaction (which holds the write lock): another
+    // clerk may have named it as a reverse since.
+    m_deleting = codigo;
+    const auto done = qScopeGuard([this] { m_deleting.clear(); });
+    try {
+        m_detalhe->ExcluiRegistro(MainTable, true, 0);
+    } catch (const NamedAsReverse& refused) {
+        refuseDeletingReverse(refused.naming); // after the rollback: no lock held while shown
+    }
+}
+
+void TF_SituacaoTributariaPisCofins::checkDeletedIsNoReverse(bool deleting)
+{
+    if (!deleting || m_deleting.isEmpty())
+        return;
+    if (QStringList naming = situationsNaming(m_deleting); !naming.isEmpty())
+        throw NamedAsReverse(std::move(naming));
+}
+
+void TF_SituacaoTributariaPisCofins::refuseDeletingReverse(const QStringList& naming)
+{
+    MessageDlg(QStringLiteral("Essa Situação Tributária Pis/Cofins é a Situação Tributária "
+                              "Reversa de:\n%1\nPor favor verifique!")
+                   .arg(naming.join(QLatin1Char('\n'))),
+               mtWarning, mbOK, kTitulo);
 }
 
 bool TF_SituacaoTributariaPisCofins::readCurrentAgain()

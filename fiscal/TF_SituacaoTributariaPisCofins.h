@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/C_EntryGrid5.h"
+#include "platform/core/Exception.h"
 
 #include <QPointer>
 
@@ -72,8 +73,18 @@ private:
     bool readCurrentAgain();
     // "code - description" of the situations that name `codigo` as their reverse.
     static QStringList situationsNaming(const QString& codigo);
+    // The delete's commit hook: the situation being deleted is still no one's reverse.
+    void checkDeletedIsNoReverse(bool deleting);
+    void refuseDeletingReverse(const QStringList& naming);
+    // A deletion refused inside its transaction; the warning is shown after the rollback.
+    struct NamedAsReverse : EAbort
+    {
+        explicit NamedAsReverse(QStringList situations) : naming(std::move(situations)) {}
+        QStringList naming;
+    };
 
     TF_SituacaoTributariaPisCofinsDetalhe* m_detalhe = nullptr; // a child, freed in FormDestroy
+    QString m_deleting; // the code being deleted, while ExcluiRegistro runs
 };
 
 // The list screen the entry point created last.

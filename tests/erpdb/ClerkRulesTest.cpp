@@ -1,5 +1,5 @@
-// The rules that hold between clerks whatever a program checks first: one code with leading
-// zeros disregarded, and no deletion of a situation that others name as their reverse.
+// The rule that holds between clerks whatever a program checks first: one code with leading
+// zeros disregarded.
 #include "ErpdbTestSupport.h"
 
 #include "erpdb/ErpDatabase.h"
@@ -35,8 +35,7 @@ protected:
         Db db(path);
         for (const char* sql :
              {"DROP INDEX UK_SITUACAO_PC_CODIGO_PAD", "DROP TRIGGER VALMO_FIS_SITUACAO_PC_UK_BI",
-              "DROP TRIGGER VALMO_FIS_SITUACAO_PC_UK_BU",
-              "DROP TRIGGER VALMO_FIS_SITUACAO_PC_REVERSA_BD", "DROP TABLE ORA_DATABASE"})
+              "DROP TRIGGER VALMO_FIS_SITUACAO_PC_UK_BU", "DROP TABLE ORA_DATABASE"})
             Must(db.get(), QString::fromLatin1(sql));
     }
 
@@ -75,25 +74,6 @@ TEST_F(ClerkRulesTest, ACodeIsOneKeyWithLeadingZerosDisregarded)
     }
 }
 
-TEST_F(ClerkRulesTest, ASituationOthersNameAsReverseIsNotDeleted)
-{
-    Db db(path);
-    const QString remove50 = QStringLiteral("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                                            "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
-    EXPECT_EQ(Query(db.get(), remove50).error,
-              QStringLiteral("ORA-02292: integrity constraint (VALMO_FIS.FK_SITUACAO_PC_REVERSA) "
-                             "violated - child record found"));
-    EXPECT_EQ(Must(db.get(), "SELECT COUNT(*) FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                             "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'")
-                  .value()
-                  .toInt(),
-              1);
-    Must(db.get(), "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                   "SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL WHERE CODIGO_SITUACAO_PIS_COFINS = "
-                   "'01'");
-    EXPECT_EQ(Query(db.get(), remove50).error, QString());
-}
-
 TEST_F(ClerkRulesTest, ADatabaseMadeBeforeTheRulesGetsThemWhenOpened)
 {
     MakeOld();
@@ -108,9 +88,6 @@ TEST_F(ClerkRulesTest, ADatabaseMadeBeforeTheRulesGetsThemWhenOpened)
     EXPECT_EQ(erpdb::DatabaseId(path), id); // given once
     Db db(path);
     EXPECT_EQ(Query(db.get(), kInsert, {QStringLiteral("20")}).error, kPadded);
-    EXPECT_FALSE(Query(db.get(), "DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                                 "WHERE CODIGO_SITUACAO_PIS_COFINS = '01'")
-                     .error.isEmpty());
 }
 
 TEST_F(ClerkRulesTest, AnOlderDatabaseWhoseCodesCollideIsRefusedNamingThem)

@@ -316,8 +316,7 @@ TEST_F(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
               QStringLiteral("F_SituacaoTributariaPisCofinsDetalhe"));
     EXPECT_EQ(MainTable().State(), TDataSetState::dsBrowse);
 
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL;"
-        "DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS");
+    Raw("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS");
     MainTable().Close();
     MainTable().Open();
     EXPECT_FALSE(lista->B_Altera->isEnabled());
