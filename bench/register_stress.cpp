@@ -381,10 +381,12 @@ int runDriver(int processes, int rounds, QString connection, quint32 seed, bool 
     for (int i = 0; i < processes; ++i) {
         auto clerk = std::make_unique<QProcess>();
         clerk->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        clerk->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--clerk"), QString::number(i), QStringLiteral("--database"),
-                      connection, QStringLiteral("--seed"), QString::number(seed + i)} +
-                         (keyOnly ? QStringList{QStringLiteral("--key-only")} : QStringList{}));
+        QStringList arguments{QStringLiteral("--clerk"),    QString::number(i),
+                              QStringLiteral("--database"), connection,
+                              QStringLiteral("--seed"),     QString::number(seed + i)};
+        if (keyOnly)
+            arguments << QStringLiteral("--key-only");
+        clerk->start(QCoreApplication::applicationFilePath(), arguments);
         if (!clerk->waitForReadyRead(60000) || clerk->readLine().trimmed() != "ready") {
             std::fprintf(stderr, "register_stress: clerk %d did not start\n", i);
             return 2;
