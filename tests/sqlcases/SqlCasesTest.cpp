@@ -1007,16 +1007,19 @@ std::vector<SqlCase> Cases()
          .params = {Str("CodCST", "001")},
          .columns = {Txt("CODIGO_SITUACAO_PIS_COFINS")},
          .rows = {{T("01")}}},
-        {.name = "Duplicado_PaddedKeyFindsEveryWritingOfTheCode",
+        // "1", "01" and "001" are one code: the database keeps one of them.
+        {.name = "Duplicado_PaddedKeyFindsTheCodeWrittenUnpadded",
          .lines = CodigoDuplicado(),
          .params = {Str("CodCST", "001")},
-         .rows = {{T("001")}, {T("01")}, {T("1")}},
-         .unordered = true,
-         .setup =
-             {S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
-                "DESCRICAO) VALUES ('1', 'Um')"),
-              S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
-                "DESCRICAO) VALUES ('001', 'Zero zero um')")}},
+         .rows = {{T("1")}},
+         .setup = {S("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET "
+                     "CODIGO_SITUACAO_PIS_COFINS = '1' WHERE CODIGO_SITUACAO_PIS_COFINS = '01'")}},
+        {.name = "Duplicado_TheDatabaseRefusesAnotherWritingOfTheCode",
+         .lines = {S(
+             "INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
+             "DESCRICAO) VALUES ('001', 'Zero zero um')")},
+         .run = Run::Exec,
+         .error = S("ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated")},
         {.name = "Duplicado_NewCode",
          .lines = CodigoDuplicado(),
          .params = {Str("CodCST", "100")},
