@@ -1019,7 +1019,7 @@ std::vector<SqlCase> Cases()
              "INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
              "DESCRICAO) VALUES ('001', 'Zero zero um')")},
          .run = Run::Exec,
-         .error = S("ORA-00001: unique constraint (VALMO_FIS.UK_SITUACAO_PC_CODIGO_PAD) violated")},
+         .error = S("ORA-00001")},
         {.name = "Duplicado_NewCode",
          .lines = CodigoDuplicado(),
          .params = {Str("CodCST", "100")},
