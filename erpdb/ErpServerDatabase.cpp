@@ -228,6 +228,15 @@ QString Sha256Hex(const QString& text)
 
 } // namespace
 
+QString DescriptionDigest()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* name : {"sql/schema.sql", "sql/catalog.sql", "sql/seed.sql",
+                             "data/cst_pis_cofins.csv", "sql/postgresql/objects.sql"})
+        hash.addData(Resource(QLatin1String(name)).toUtf8());
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
 bool HasErpObjects(const QSqlDatabase& db)
 {
     QSqlQuery query(db);

@@ -23,6 +23,10 @@ QString CreateObjects(const QSqlDatabase& db);
 // an ERP database alone (false).
 bool EnsureObjects(const QSqlDatabase& db, QString* newRolePassword);
 
+// A short digest of everything the objects are made from: databases made from another
+// description differ in it.
+QString DescriptionDigest();
+
 // Replaces the role password (new salt and hash).
 void SetRolePassword(const QSqlDatabase& db, const QString& password);
 

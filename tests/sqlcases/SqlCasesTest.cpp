@@ -164,6 +164,8 @@ struct SqlCase
     QStringList setup{};           // Oracle statements run first on the same session
     QString user = S("DEMO");
     QString database = S("Data_Base");
+    // Why the case does not apply to the server database (empty: it does).
+    const char* notOnServer = "";
 };
 
 void PrintTo(const SqlCase& c, std::ostream* os)
@@ -1017,7 +1019,9 @@ std::vector<SqlCase> Cases()
              {S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
                 "DESCRICAO) VALUES ('1', 'Um')"),
               S("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
-                "DESCRICAO) VALUES ('001', 'Zero zero um')")}},
+                "DESCRICAO) VALUES ('001', 'Zero zero um')")},
+         .notOnServer = "the server keeps one code whatever its leading zeros "
+                        "(UK_SITUACAO_PC_CODIGO_PAD), so the setup cannot write '1' and '001'"},
         {.name = "Duplicado_NewCode",
          .lines = CodigoDuplicado(),
          .params = {Str("CodCST", "100")},
@@ -1316,6 +1320,8 @@ TEST_P(SqlCases, GivesTheOracleResult)
     const auto& [c, engine] = GetParam();
     if (engine == Engine::Server && !servertest::Available())
         GTEST_SKIP() << servertest::SkipReason();
+    if (engine == Engine::Server && *c.notOnServer)
+        GTEST_SKIP() << c.notOnServer;
     ErpTestDatabase erp(engine);
     std::unique_ptr<TDatabase> db = erp.Connect(QStringLiteral("Data_Base"), c.user);
 

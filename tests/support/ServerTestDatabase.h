@@ -90,7 +90,11 @@ private:
     QString m_name;
 };
 
-constexpr const char* kTemplate = "erp_test_template";
+// The template of this build's description.
+inline QString TemplateName()
+{
+    return QStringLiteral("erp_test_template_") + erpdb::server::DescriptionDigest();
+}
 
 // Makes the seeded template once per cluster; test processes running side by side wait for the
 // first one (an advisory lock).
@@ -100,10 +104,10 @@ inline void EnsureTemplate(const ServerConnection& admin)
     try {
         const bool exists =
             admin.value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'")
-                            .arg(QLatin1String(kTemplate)))
+                            .arg(TemplateName()))
                 .toInt() > 0;
         if (!exists) {
-            const QString building = QLatin1String(kTemplate) + QStringLiteral("_building");
+            const QString building = TemplateName() + QStringLiteral("_building");
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
             admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
                                       "LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
@@ -113,7 +117,7 @@ inline void EnsureTemplate(const ServerConnection& admin)
                 erpdb::server::CreateObjects(seed.db());
             }
             admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
-                           .arg(building, QLatin1String(kTemplate)));
+                           .arg(building, TemplateName()));
         }
     } catch (...) {
         admin.exec(QStringLiteral("SELECT pg_advisory_unlock(1818)"));
@@ -137,7 +141,7 @@ public:
         admin.exec(QStringLiteral("SELECT pg_advisory_lock(1818)"));
         try {
             admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                           .arg(m_name, QLatin1String(kTemplate)));
+                           .arg(m_name, TemplateName()));
         } catch (...) {
             admin.exec(QStringLiteral("SELECT pg_advisory_unlock(1818)"));
             throw;

@@ -108,7 +108,7 @@ CREATE FUNCTION pkg_erro.mensagem_erro(texto text) RETURNS text LANGUAGE plpgsql
 DECLARE
     resto text;
     linha text;
-    codigo text;
+    cod text;
     objeto text := '';
     mensagem text;
 BEGIN
@@ -123,12 +123,12 @@ BEGIN
     resto := substr(texto, strpos(texto, 'ORA-'));
     linha := split_part(resto, E'\n', 1);
     IF substr(resto, 1, 9) ~ '^ORA-[0-9]{5}$' THEN
-        codigo := substr(resto, 1, 9);
+        cod := substr(resto, 1, 9);
     ELSE
         RETURN nullif(btrim(texto, E' \t\n\r'), '');
     END IF;
-    IF codigo BETWEEN 'ORA-20000' AND 'ORA-20999' THEN
-        RETURN coalesce(nullif(btrim(substr(linha, 11), E' \t\r'), ''), codigo);
+    IF cod BETWEEN 'ORA-20000' AND 'ORA-20999' THEN
+        RETURN coalesce(nullif(btrim(substr(linha, 11), E' \t\r'), ''), cod);
     END IF;
     IF strpos(linha, '(') > 0 AND strpos(linha, ')') > strpos(linha, '(') THEN
         objeto := replace(substr(linha, strpos(linha, '(') + 1,
@@ -136,10 +136,10 @@ BEGIN
     END IF;
     SELECT replace(CASE WHEN objeto = '' THEN replace(r.mensagem, ' ({OBJETO})', '')
                         ELSE replace(r.mensagem, '{OBJETO}', objeto) END,
-                   '{CODIGO}', codigo)
+                   '{CODIGO}', cod)
       INTO mensagem
       FROM valmo.erro_mensagem r
-     WHERE r.codigo = codigo OR r.codigo = '*'
+     WHERE r.codigo = cod OR r.codigo = '*'
      ORDER BY r.codigo = '*' LIMIT 1;
     RETURN mensagem;
 END $$;
@@ -201,3 +201,51 @@ LANGUAGE plpgsql AS $$
 BEGIN
     RAISE EXCEPTION 'ORA-%: %', lpad((-codigo)::bigint::text, 5, '0'), mensagem;
 END $$;
+
+-- TO_CHAR and TO_NUMBER under the session's NLS_NUMERIC_CHARACTERS (decimal, then group
+-- character; '.,' until SET_NLS_PARAMETERS says otherwise). D and G of a mask stand for them;
+-- '.' and ',' stand for themselves.
+CREATE FUNCTION valmo.nls_numeric_characters() RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT valor_texto FROM valmo.sessao_pacote
+                      WHERE nome = 'NLS_NUMERIC_CHARACTERS'), '.,')
+$$;
+-- A number as Oracle writes it without a mask: no trailing zeros, no zero before the decimal
+-- character.
+CREATE FUNCTION valmo.ora_to_char(valor numeric) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(translate(regexp_replace(trim_scale(valor)::text, '^(-?)0\.', '\1.'),
+                            '.', substr(valmo.nls_numeric_characters(), 1, 1)), '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor numeric, mascara text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(CASE WHEN mascara ~* '[DG]'
+                       THEN translate(to_char(valor, mascara), '.,', valmo.nls_numeric_characters())
+                       ELSE to_char(valor, mascara) END, '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor timestamp, mascara text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(to_char(valor, mascara), '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor timestamp) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT to_char(valor, coalesce((SELECT valor_texto FROM valmo.sessao_pacote
+                                     WHERE nome = 'NLS_DATE_FORMAT'), 'DD/MM/YYYY'))
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(valor, '')
+$$;
+CREATE FUNCTION valmo.ora_to_number(texto text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    nls text := valmo.nls_numeric_characters();
+BEGIN
+    IF texto IS NULL OR btrim(texto) = '' THEN
+        RETURN NULL;
+    END IF;
+    IF strpos(texto, substr(nls, 2, 1)) > 0 THEN
+        RAISE EXCEPTION 'ORA-01722: invalid number';
+    END IF;
+    RETURN translate(btrim(texto), substr(nls, 1, 1), '.')::numeric;
+EXCEPTION WHEN invalid_text_representation THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number';
+END $$;
+CREATE FUNCTION valmo.ora_to_number(texto text, mascara text) RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN mascara ~* '[DG]'
+                THEN to_number(translate(texto, valmo.nls_numeric_characters(), '.,'), mascara)
+                ELSE to_number(texto, mascara) END
+$$;

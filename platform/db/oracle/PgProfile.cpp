@@ -500,6 +500,9 @@ bool PgTranslator::RewriteFunction(Items& items, int i)
         replacement = Pad(name, args);
     } else if (name == QLatin1String("TO_DATE") && (args.size() == 1 || args.size() == 2)) {
         replacement = ToDate(args);
+    } else if ((name == QLatin1String("TO_CHAR") || name == QLatin1String("TO_NUMBER")) &&
+               m_cat.routines.contains(QStringLiteral("VALMO.ORA_") + name)) {
+        replacement = {Word(QStringLiteral("valmo.ora_") + name.toLower()), items[i + 1]};
     } else if (name == QLatin1String("SUBSTR") && (args.size() == 2 || args.size() == 3)) {
         Items call = CastTo(args[0], "text");
         for (size_t a = 1; a < args.size(); ++a) {
@@ -649,15 +652,18 @@ PgTranslation PgProfile::Translate(const QString& oracleSql) const
     LowerCanonicalQuotes(items);
     PgTranslator translator(m_catalog);
 
-    if (items[0].IsWord("SET") && items.size() == 5 && items[1].IsWord("ROLE") &&
-        items[3].IsWord("IDENTIFIED") && items[4].IsWord("BY")) {
-        throw EDatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role"));
-    }
-    if (items[0].IsWord("SET") && items.size() == 6 && items[1].IsWord("ROLE") &&
-        items[3].IsWord("IDENTIFIED") && items[4].IsWord("BY")) {
-        result.role = RoleCheck{PartName(items[2]), items[5].kind == Tok::QuotedIdent
-                                                        ? PartName(items[5])
-                                                        : items[5].text};
+    if (items[0].IsWord("SET") && items.size() >= 5 && items[1].IsWord("ROLE") &&
+        IsName(items[2]) && items[3].IsWord("IDENTIFIED") && items[4].IsWord("BY")) {
+        if (items.size() == 5)
+            throw EDatabaseError(
+                QStringLiteral("ORA-01979: missing or invalid password for role '%1'")
+                    .arg(PartName(items[2])));
+        // The password is the rest of the text, whatever characters it holds.
+        const QString password =
+            items.size() == 6 && items[5].kind == Tok::QuotedIdent
+                ? PartName(items[5])
+                : oracleSql.mid(items[5].pos, items.back().end - items[5].pos).trimmed();
+        result.role = RoleCheck{PartName(items[2]), password};
         return result;
     }
 
