@@ -122,10 +122,10 @@ struct Table
 QList<Table> TablesOf(sqlite3* db)
 {
     QList<Table> tables;
-    SqliteStatement stmt = Prepare(db, QStringLiteral(
-                                           "SELECT OWNER, OBJECT_NAME, TARGET FROM ORA_CATALOG "
-                                           "WHERE OBJECT_TYPE = 'TABLE' AND TARGET NOT LIKE "
-                                           "'temp.%' ORDER BY OWNER, OBJECT_NAME"));
+    SqliteStatement stmt =
+        Prepare(db, QStringLiteral("SELECT OWNER, OBJECT_NAME, TARGET FROM ORA_CATALOG "
+                                   "WHERE OBJECT_TYPE = 'TABLE' AND TARGET NOT LIKE "
+                                   "'temp.%' ORDER BY OWNER, OBJECT_NAME"));
     while (sqlite3_step(stmt.get()) == SQLITE_ROW)
         tables.append({Text(stmt.get(), 2),
                        Text(stmt.get(), 0).toLower() + u'.' + Text(stmt.get(), 1).toLower()});
@@ -171,8 +171,8 @@ QString CreateTableSql(sqlite3* db, const Table& table)
             QStringLiteral("CONSTRAINT\\s+(\\w+)\\s+PRIMARY\\s+KEY"),
             QRegularExpression::CaseInsensitiveOption);
         const QString constraint = named.match(declaration).captured(1).toLower();
-        columns << (constraint.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + constraint +
-                                                           u' ') +
+        columns << (constraint.isEmpty() ? QString()
+                                         : QStringLiteral("CONSTRAINT ") + constraint + u' ') +
                        QStringLiteral("PRIMARY KEY(") + key.join(QStringLiteral(", ")) + u')';
     }
     return QStringLiteral("CREATE TABLE %1(\n    %2)")
@@ -255,8 +255,8 @@ QString CreateObjects(const QSqlDatabase& db)
     const QString path = dir.filePath(QStringLiteral("description.db"));
     const QString password = erpdb::CreateDatabase(path);
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(raw);
         throw EDatabaseError(QStringLiteral("Cannot read the ERP description"));
     }
@@ -278,9 +278,10 @@ QString CreateObjects(const QSqlDatabase& db)
              QStringLiteral("Cannot create the ERP server objects"));
         Exec(db, QStringLiteral("CREATE TABLE valmo.erp_schema(version integer NOT NULL)"),
              QStringLiteral("Cannot mark the schema version"));
-        Exec(db, QStringLiteral("INSERT INTO valmo.erp_schema(version) VALUES (%1)")
-                     .arg(kSchemaVersion),
-             QStringLiteral("Cannot mark the schema version"));
+        Exec(
+            db,
+            QStringLiteral("INSERT INTO valmo.erp_schema(version) VALUES (%1)").arg(kSchemaVersion),
+            QStringLiteral("Cannot mark the schema version"));
     });
     return password;
 }
@@ -304,10 +305,10 @@ void SetRolePassword(const QSqlDatabase& db, const QString& password)
         c = static_cast<char>(QRandomGenerator::system()->bounded(256));
     const QString saltHex = QString::fromLatin1(salt.toHex().toUpper());
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral(
-            "INSERT INTO valmo.ora_role(role, salt, password_hash) VALUES (?, ?, ?) "
-            "ON CONFLICT (role) DO UPDATE SET salt = EXCLUDED.salt, "
-            "password_hash = EXCLUDED.password_hash")))
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO valmo.ora_role(role, salt, password_hash) VALUES (?, ?, ?) "
+                           "ON CONFLICT (role) DO UPDATE SET salt = EXCLUDED.salt, "
+                           "password_hash = EXCLUDED.password_hash")))
         Fail(query, QStringLiteral("Cannot store the role password"));
     query.addBindValue(QString::fromLatin1(kRoleName));
     query.addBindValue(saltHex);

@@ -1,8 +1,10 @@
 #include "host/HostSession.h"
 
 #include "erpdb/ErpDatabase.h"
+#include "erpdb/ErpServerDatabase.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/TQuery.h"
 
 #include <QRegularExpression>
@@ -37,6 +39,27 @@ double companyCode(const QString& text)
     return code;
 }
 
+// Creates and seeds the ERP objects of an empty server database on first use; true when it did,
+// with the new role password in `rolePassword`.
+bool ensureServerDatabase(const QString& uri, const QString& password, QString* rolePassword)
+{
+    const QString connectionName = QStringLiteral("erp-host-setup");
+    bool created = false;
+    {
+        const QSqlDatabase db = pgserver::Open(uri, password, connectionName);
+        try {
+            created = erpdb::server::EnsureObjects(db, rolePassword);
+        } catch (...) {
+            QSqlDatabase::database(connectionName, false).close();
+            QSqlDatabase::removeDatabase(connectionName);
+            throw;
+        }
+    }
+    QSqlDatabase::database(connectionName, false).close();
+    QSqlDatabase::removeDatabase(connectionName);
+    return created;
+}
+
 } // namespace
 
 HostSession::HostSession(Options options) : m_options(std::move(options))
@@ -63,8 +86,18 @@ void HostSession::Open()
     const double company =
         companyCode(m_options.company.isEmpty() ? QStringLiteral("1") : m_options.company);
     QString rolePassword;
-    if (erpdb::EnsureDatabase(m_options.databasePath, &rolePassword))
+    if (pgserver::IsServerUri(m_options.databasePath)) {
+        // The login's password comes from the environment or the secrets file, never from the
+        // command line.
+        const QString password = settings::Secret(settings::kPassword);
+        if (ensureServerDatabase(m_options.databasePath, password, &rolePassword))
+            settings::StoreRolePassword(m_options.databasePath, rolePassword);
+        m_database->SetParams({QStringLiteral("SERVER NAME=") + m_options.databasePath,
+                               QStringLiteral("USER NAME=") + m_options.userName,
+                               QStringLiteral("PASSWORD=") + password});
+    } else if (erpdb::EnsureDatabase(m_options.databasePath, &rolePassword)) {
         settings::StoreRolePassword(m_options.databasePath, rolePassword);
+    }
     m_database->Open();
     SetUpSession(company);
 }

@@ -66,9 +66,10 @@ QString PgCursor::literal(const Variant& value) const
         const double number = value.toDouble();
         if (!std::isfinite(number))
             throw EDatabaseError(QStringLiteral("ORA-01722: invalid number"), m_loggable);
-        const QString text = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                                 ? QString::number(number, 'g', QLocale::FloatingPointShortest)
-                                 : QString::number(value.toLongLong());
+        const QString text =
+            value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                ? QString::number(number, 'g', QLocale::FloatingPointShortest)
+                : QString::number(value.toLongLong());
         return number < 0 ? QLatin1Char('(') + text + QLatin1Char(')') : text;
     }
     case QMetaType::QDateTime: {
@@ -152,9 +153,9 @@ void PgCursor::checkRole()
     const QString sql = QStringLiteral("SELECT valmo.verifica_papel(%1, %2)")
                             .arg(literal(role.role), literal(role.password));
     if (!query.exec(sql) || !query.next())
-        throw EDatabaseError(QStringLiteral("ORA-01924: role '%1' not granted or does not exist")
-                                 .arg(role.role),
-                             m_loggable);
+        throw EDatabaseError(
+            QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role.role),
+            m_loggable);
     switch (query.value(0).toInt()) {
     case 0:
         return;
@@ -164,9 +165,9 @@ void PgCursor::checkRole()
                                  .arg(role.role),
                              m_loggable);
     default:
-        throw EDatabaseError(QStringLiteral("ORA-01924: role '%1' not granted or does not exist")
-                                 .arg(role.role),
-                             m_loggable);
+        throw EDatabaseError(
+            QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role.role),
+            m_loggable);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/db/TDatabase.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/TDataSet.h"
 #include "platform/db/PgConnection.h"
+#include "platform/db/TDataSet.h"
 #include "platform/db/oracle/OracleProfile.h"
 
 #include <QFileInfo>
@@ -113,8 +113,8 @@ void TDatabase::Open()
     {
         QSqlDatabase db;
         if (onServer) {
-            db = pgserver::Open(server, m_params.Values(QStringLiteral("PASSWORD")),
-                                connectionName);
+            db =
+                pgserver::Open(server, m_params.Values(QStringLiteral("PASSWORD")), connectionName);
         } else if (!path.isEmpty()) {
             if (!QFileInfo(path).isFile())
                 throw EDatabaseError(

@@ -12,7 +12,7 @@ class TQuery;
 namespace oracle {
 class Profile;
 class PgProfile;
-}
+} // namespace oracle
 
 // An open connection as handed between a host and the module: the Qt connection and the engine
 // session it belongs to. Valid while the connection that issued it stays open.

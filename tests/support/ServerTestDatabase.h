@@ -103,8 +103,9 @@ inline void EnsureTemplate(const ServerConnection& admin)
     admin.exec(QStringLiteral("SELECT pg_advisory_lock(1818)"));
     try {
         const bool exists =
-            admin.value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'")
-                            .arg(TemplateName()))
+            admin
+                .value(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'")
+                           .arg(TemplateName()))
                 .toInt() > 0;
         if (!exists) {
             const QString building = TemplateName() + QStringLiteral("_building");
@@ -116,8 +117,8 @@ inline void EnsureTemplate(const ServerConnection& admin)
                 ServerConnection seed(building);
                 erpdb::server::CreateObjects(seed.db());
             }
-            admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
-                           .arg(building, TemplateName()));
+            admin.exec(
+                QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, TemplateName()));
         }
     } catch (...) {
         admin.exec(QStringLiteral("SELECT pg_advisory_unlock(1818)"));
@@ -140,7 +141,7 @@ public:
         // A copy needs the template to itself: others copying at the same moment wait.
         admin.exec(QStringLiteral("SELECT pg_advisory_lock(1818)"));
         try {
-            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                            .arg(m_name, TemplateName()));
         } catch (...) {
             admin.exec(QStringLiteral("SELECT pg_advisory_unlock(1818)"));

@@ -91,8 +91,8 @@ bool IsName(const Item& it)
 QString PartName(const Item& it)
 {
     if (it.kind == Tok::QuotedIdent)
-        return it.text.mid(1, it.text.size() - 2).replace(QLatin1String("\"\""),
-                                                          QLatin1String("\""));
+        return it.text.mid(1, it.text.size() - 2)
+            .replace(QLatin1String("\"\""), QLatin1String("\""));
     return it.text.toUpper();
 }
 
@@ -247,8 +247,8 @@ void RewriteOuterJoin(Items& items)
             continue;
         }
         if (marked.size() > 1)
-            throw EDatabaseError(QStringLiteral(
-                "ORA-01468: a predicate may reference only one outer-joined table"));
+            throw EDatabaseError(
+                QStringLiteral("ORA-01468: a predicate may reference only one outer-joined table"));
         if (!aliases.contains(*marked.begin()))
             throw EDatabaseError(
                 QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(*marked.begin()));
@@ -488,8 +488,8 @@ bool PgTranslator::RewriteFunction(Items& items, int i)
     }
     if (i + 1 >= int(items.size()) || items[i + 1].kind != Tok::Group)
         return false;
-    const std::vector<Items> args = Split(items[i + 1].sub, 0, int(items[i + 1].sub.size()),
-                                          Tok::Comma);
+    const std::vector<Items> args =
+        Split(items[i + 1].sub, 0, int(items[i + 1].sub.size()), Tok::Comma);
     Items replacement;
     if (name == QLatin1String("NVL") && args.size() == 2) {
         replacement = {Word(QStringLiteral("COALESCE")), items[i + 1]};
@@ -528,13 +528,13 @@ void PgTranslator::AliasSubqueries(Items& items)
             inFrom = true;
             continue;
         }
-        if (it.IsWord("WHERE") || it.IsWord("GROUP") || it.IsWord("ORDER") ||
-            it.IsWord("UNION") || it.IsWord("ON"))
+        if (it.IsWord("WHERE") || it.IsWord("GROUP") || it.IsWord("ORDER") || it.IsWord("UNION") ||
+            it.IsWord("ON"))
             inFrom = false;
         if (!inFrom || it.kind != Tok::Group || !IsQuery(it.sub))
             continue;
-        const bool aliased = i + 1 < int(items.size()) &&
-                             (IsName(items[i + 1]) || items[i + 1].IsWord("AS"));
+        const bool aliased =
+            i + 1 < int(items.size()) && (IsName(items[i + 1]) || items[i + 1].IsWord("AS"));
         if (!aliased)
             items.insert(items.begin() + i + 1,
                          Word(QStringLiteral("ora_subquery_%1").arg(++m_subqueries)));
@@ -569,7 +569,8 @@ QStringList PgTranslator::ColumnNames(const Items& items, const QString& source)
 {
     const int from = FindWord(items, 1, int(items.size()), "FROM");
     int begin = 1;
-    if (begin < int(items.size()) && (items[begin].IsWord("DISTINCT") || items[begin].IsWord("ALL")))
+    if (begin < int(items.size()) &&
+        (items[begin].IsWord("DISTINCT") || items[begin].IsWord("ALL")))
         ++begin;
     const std::vector<Items> list =
         Split(items, begin, from < 0 ? int(items.size()) : from, Tok::Comma);
@@ -624,9 +625,9 @@ Statement Finish(const Items& items, QStringList names = {})
 
 bool StartsDml(const Items& items)
 {
-    return !items.empty() && (items[0].IsWord("SELECT") || items[0].IsWord("WITH") ||
-                              items[0].IsWord("INSERT") || items[0].IsWord("UPDATE") ||
-                              items[0].IsWord("DELETE"));
+    return !items.empty() &&
+           (items[0].IsWord("SELECT") || items[0].IsWord("WITH") || items[0].IsWord("INSERT") ||
+            items[0].IsWord("UPDATE") || items[0].IsWord("DELETE"));
 }
 
 // DELETE t WHERE ... gives FROM its place.
@@ -694,7 +695,8 @@ PgTranslation PgProfile::Translate(const QString& oracleSql) const
             QStringLiteral("ORA-03001: unimplemented feature: %1").arg(items[0].text.toUpper()));
     FixDelete(items);
     result.returnsRows = IsQuery(items);
-    const QStringList names = result.returnsRows ? translator.ColumnNames(items, oracleSql) : QStringList();
+    const QStringList names =
+        result.returnsRows ? translator.ColumnNames(items, oracleSql) : QStringList();
     translator.Rewrite(items, true);
     result.statements.append(Finish(items, names));
     return result;
@@ -739,8 +741,8 @@ QString PgProfile::ErrorText(const QString& sqlState, const QString& message,
         const QString table = Captured(raised, "relation \"([^\"]+)\"");
         const QString target = QStringLiteral("(\"%1\".\"%2\".\"%3\")")
                                    .arg(schemaOf(table), table.toUpper(), column.toUpper());
-        const bool update = engineStatement.trimmed().startsWith(QLatin1String("UPDATE"),
-                                                                 Qt::CaseInsensitive);
+        const bool update =
+            engineStatement.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
         return update ? QStringLiteral("ORA-01407: cannot update %1 to NULL").arg(target)
                       : QStringLiteral("ORA-01400: cannot insert NULL into %1").arg(target);
     }
