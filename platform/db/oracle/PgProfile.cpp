@@ -428,6 +428,7 @@ public:
 
 private:
     bool RewriteName(Items& items, int& i);
+    bool RewritesAsCall(Items& items, int& i);
     bool RewriteFunction(Items& items, int i);
     void AliasSubqueries(Items& items);
 
@@ -592,6 +593,16 @@ QStringList PgTranslator::ColumnNames(const Items& items, const QString& source)
     return names;
 }
 
+// Whether the name at `i` is a known routine (rewritten in place); unknown ones are false.
+bool PgTranslator::RewritesAsCall(Items& items, int& i)
+{
+    try {
+        return RewriteName(items, i);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
 // One statement of an anonymous block that calls a procedure.
 Items PgTranslator::Call(Items piece)
 {
@@ -601,7 +612,7 @@ Items PgTranslator::Call(Items piece)
                                             "Encountered an unexpected symbol"));
     if (piece[0].IsWord("RAISE_APPLICATION_ERROR")) {
         piece[0] = Word(QStringLiteral("valmo.raise_application_error"));
-    } else if (!RewriteName(piece, i)) {
+    } else if (!RewritesAsCall(piece, i)) {
         QStringList name;
         for (const Item& it : piece)
             if (it.kind != Tok::Group)
@@ -751,7 +762,7 @@ QString PgProfile::ErrorText(const QString& sqlState, const QString& message,
             .arg(qualified(Captured(raised, "constraint \"([^\"]+)\"")));
     if (sqlState == QLatin1String("23503")) {
         const QString constraint = qualified(Captured(raised, "constraint \"([^\"]+)\""));
-        if (raised.contains(QLatin1String("still referenced")))
+        if (raised.startsWith(QLatin1String("update or delete")))
             return QStringLiteral("ORA-02292: integrity constraint (%1) violated - child record "
                                   "found")
                 .arg(constraint);
