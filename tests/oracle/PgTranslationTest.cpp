@@ -58,12 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PackageFunctionWithoutParentheses",
              "select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual",
              {"SELECT pkg_valmo.get_empresa() EMPRESA FROM DUAL"}},
-        Case{"SysdateAndEmptyTextAsNull", "SELECT SYSDATE, NVL(:A, '') FROM DUAL",
+        Case{"SysdateAndEmptyTextAsNull",
+             "SELECT SYSDATE, NVL(:A, '') FROM DUAL",
              {"SELECT LOCALTIMESTAMP(0), COALESCE(?, NULL) FROM DUAL"},
              {"A"}},
-        Case{"SubqueryInFromGetsAnAlias", "SELECT * FROM (SELECT 1 X FROM DUAL) WHERE X = 1",
+        Case{"SubqueryInFromGetsAnAlias",
+             "SELECT * FROM (SELECT 1 X FROM DUAL) WHERE X = 1",
              {"SELECT * FROM (SELECT 1 X FROM DUAL) ora_subquery_1 WHERE X = 1"}},
-        Case{"DeleteWithoutFrom", "delete valmo.valmo_session where name like '*BDE*%'",
+        Case{"DeleteWithoutFrom",
+             "delete valmo.valmo_session where name like '*BDE*%'",
              {"DELETE FROM VALMO.VALMO_SESSION WHERE NAME LIKE '*BDE*%'"}},
         Case{"BlockWithBindsBecomesStatementsInOrder",
              "BEGIN VALMO.SET_NLS_PARAMETERS; VALMO.PKG_VALMO.SET_EMPRESA(:empresa); NULL; "
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"QuotedCapitalsAreTheUnquotedNameMixedCaseStays",
              "SELECT \"CODIGO\", \"Código\" FROM T ORDER BY \"DESCRICAO\"",
              {"SELECT \"codigo\", \"Código\" FROM T ORDER BY \"descricao\""}},
-        Case{"ConcatenationTreatsNullAsEmpty", "SELECT A.X ||' - '|| A.Y S FROM T A",
+        Case{"ConcatenationTreatsNullAsEmpty",
+             "SELECT A.X ||' - '|| A.Y S FROM T A",
              {"SELECT NULLIF(concat(A.X, ' - ', A.Y), '') S FROM T A"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -144,22 +148,23 @@ TEST(PgTranslationRules, ServerFailuresReadAsOracleCodes)
         {"23502",
          "null value in column \"razao_social\" of relation \"empresa\" violates not-null "
          "constraint",
-         "INSERT INTO valmo_fis.empresa", "ORA-01400: cannot insert NULL into (\"VALMO_FIS\"."
-                                          "\"EMPRESA\".\"RAZAO_SOCIAL\")"},
+         "INSERT INTO valmo_fis.empresa",
+         "ORA-01400: cannot insert NULL into (\"VALMO_FIS\"."
+         "\"EMPRESA\".\"RAZAO_SOCIAL\")"},
         {"23502",
          "null value in column \"razao_social\" of relation \"empresa\" violates not-null "
          "constraint",
-         "UPDATE valmo_fis.empresa SET", "ORA-01407: cannot update (\"VALMO_FIS\".\"EMPRESA\"."
-                                         "\"RAZAO_SOCIAL\") to NULL"},
+         "UPDATE valmo_fis.empresa SET",
+         "ORA-01407: cannot update (\"VALMO_FIS\".\"EMPRESA\"."
+         "\"RAZAO_SOCIAL\") to NULL"},
         {"22001", "value too long for type character varying(3)", "INSERT",
          "ORA-12899: value too large for column (maximum: 3)"},
         {"23503",
          "update or delete on table \"empresa\" violates foreign key constraint \"fk_x\" on "
          "table \"y\"",
          "DELETE", "ORA-02292: integrity constraint (FK_X) violated - child record found"},
-        {"23503",
-         "insert or update on table \"y\" violates foreign key constraint \"fk_x\"", "INSERT",
-         "ORA-02291: integrity constraint (FK_X) violated - parent key not found"},
+        {"23503", "insert or update on table \"y\" violates foreign key constraint \"fk_x\"",
+         "INSERT", "ORA-02291: integrity constraint (FK_X) violated - parent key not found"},
         {"55P03", "could not obtain lock on row", "UPDATE",
          "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
         {"40P01", "deadlock detected", "UPDATE",
