@@ -125,6 +125,8 @@ QString PgCursor::withValues(const oracle::Statement& statement, const ParamLook
 void PgCursor::fail(const QSqlError& error, const QString& sql) const
 {
     QString server = error.databaseText().trimmed();
+    if (server.isEmpty())
+        server = error.text().trimmed();
     if (server.startsWith(QLatin1String("ERROR:")))
         server = server.mid(6).trimmed();
     const QString firstLine = server.section(u'\n', 0, 0);
@@ -180,6 +182,8 @@ QList<FieldDef> PgCursor::open(const ParamLookup& param)
     close();
     const oracle::Statement& statement = m_translation.statements.front();
     const QString sql = withValues(statement, param);
+    // The driver streams one result set at a time per connection: the others are read on first.
+    m_db.releaseReadSnapshots();
     m_savepoint = m_db.InTransaction();
     if (m_savepoint)
         control("SAVEPOINT erp_statement");
@@ -253,12 +257,14 @@ int PgCursor::exec(const ParamLookup& param)
 {
     close();
     if (m_translation.role) {
+        m_db.releaseReadSnapshots();
         checkRole();
         return 0;
     }
     const auto& statements = m_translation.statements;
     if (statements.isEmpty())
         return 0;
+    m_db.releaseReadSnapshots();
     // One statement outside a transaction is atomic by itself; anything else runs inside a
     // savepoint (a transaction of its own when none is active).
     const bool inTransaction = m_db.InTransaction();

@@ -11,7 +11,9 @@ class QSqlError;
 // profile. Values go into the statement as literals written here (numbers as numbers, texts
 // quoted, dates as timestamps), so the server types them as Oracle would a literal. Every
 // statement and block is atomic; inside a transaction a savepoint undoes a refused statement
-// and leaves the transaction usable, as on Oracle.
+// and leaves the transaction usable, as on Oracle. The driver streams one result set at a time
+// per connection, so a statement first reads the open lists of its connection to their end (into
+// their datasets, which keep showing the rows as of their open).
 class PgCursor final : public Cursor
 {
 public:

@@ -345,6 +345,8 @@ void TDatabase::StartTransaction()
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("A transaction is already active on '%1'").arg(m_name));
+    if (m_serverProfile)
+        releaseReadSnapshots(); // the server's driver streams one result set per connection
     if (Embedded()) {
         execEmbedded("BEGIN IMMEDIATE");
     } else if (!Connection().transaction()) {
@@ -355,6 +357,8 @@ void TDatabase::StartTransaction()
 
 void TDatabase::Commit()
 {
+    if (m_serverProfile)
+        releaseReadSnapshots();
     if (Embedded()) {
         execEmbedded("COMMIT");
     } else if (!Connection().commit()) {

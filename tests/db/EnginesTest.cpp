@@ -114,6 +114,29 @@ TEST_P(Engines, ARowSavedByOneClerkIsReadByAnother)
         QStringLiteral("Nova situação"));
 }
 
+TEST_P(Engines, AListOpenOnTheSameConnectionReadsOnBesideASave)
+{
+    TQuery list;
+    list.SQL().Add(QStringLiteral(
+        "SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+        "ORDER BY CODIGO_SITUACAO_PIS_COFINS"));
+    list.Open();
+    ASSERT_EQ(list.Fields(0).AsString(), QStringLiteral("01"));
+    db->StartTransaction();
+    Insert(QStringLiteral("Data_Base"), QStringLiteral("100"), QStringLiteral("Nova"));
+    const QString error = ErrorOf([] {
+        Insert(QStringLiteral("Data_Base"), QStringLiteral("01"), QStringLiteral("Repetida"));
+    });
+    EXPECT_TRUE(error.startsWith(QLatin1String("ORA-00001:"))) << error.toStdString();
+    db->Commit();
+    QStringList codes;
+    for (; !list.Eof(); list.Next())
+        codes << list.Fields(0).AsString();
+    ASSERT_GE(codes.size(), 33);
+    EXPECT_EQ(codes.last(), QStringLiteral("99"));
+    EXPECT_EQ(CountOf(QStringLiteral("Data_Base"), QStringLiteral("'100'")), 1);
+}
+
 TEST_P(Engines, ServerFailuresGiveTheRegistersPortugueseMessage)
 {
     const QString error = ErrorOf([] {
