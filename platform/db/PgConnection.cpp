@@ -104,6 +104,10 @@ void StartSession(const QSqlDatabase& db, const QString& erpUser)
         if (!query.exec())
             Fail(query, QStringLiteral("Cannot start the database session"));
     }
+    // A database without the ERP objects (a plain one) has no ERP session to start.
+    Exec(query, QStringLiteral("SELECT to_regprocedure('valmo.logon(text)') IS NOT NULL"));
+    if (!query.next() || !query.value(0).toBool())
+        return;
     if (!query.prepare(QStringLiteral("SELECT valmo.logon(?)")))
         Fail(query, QStringLiteral("Cannot start the ERP session"));
     query.addBindValue(erpUser);
