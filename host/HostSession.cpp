@@ -1,8 +1,10 @@
 #include "host/HostSession.h"
 
 #include "erpdb/ErpDatabase.h"
+#include "erpdb/ErpServerDatabase.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/TQuery.h"
 
 #include <QRegularExpression>
@@ -15,7 +17,9 @@ namespace {
 QString setRoleStatement(const QString& databasePath)
 {
     const QString role = settings::Value(settings::kRole).trimmed().toUpper();
-    const QString databaseId = erpdb::DatabaseId(databasePath);
+    // A server database's secret is keyed by its URI, an embedded file's by its identity.
+    const QString databaseId =
+        pgserver::IsServerUri(databasePath) ? QString() : erpdb::DatabaseId(databasePath);
     const QString password = settings::IdentityRolePassword(databaseId, databasePath);
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
     static const QRegularExpression secret(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
@@ -36,6 +40,27 @@ double companyCode(const QString& text)
     if (!ok)
         throw Exception(QStringLiteral("The company code '%1' is not a number").arg(text));
     return code;
+}
+
+// Creates and seeds the ERP objects of an empty server database on first use; true when it did,
+// with the new role password in `rolePassword`.
+bool ensureServerDatabase(const QString& uri, const QString& password, QString* rolePassword)
+{
+    const QString connectionName = QStringLiteral("erp-host-setup");
+    bool created = false;
+    {
+        const QSqlDatabase db = pgserver::Open(uri, password, connectionName);
+        try {
+            created = erpdb::server::EnsureObjects(db, rolePassword);
+        } catch (...) {
+            QSqlDatabase::database(connectionName, false).close();
+            QSqlDatabase::removeDatabase(connectionName);
+            throw;
+        }
+    }
+    QSqlDatabase::database(connectionName, false).close();
+    QSqlDatabase::removeDatabase(connectionName);
+    return created;
 }
 
 } // namespace
@@ -63,12 +88,24 @@ void HostSession::Open()
     settings::CheckSecretsFile();
     const double company =
         companyCode(m_options.company.isEmpty() ? QStringLiteral("1") : m_options.company);
-    // A new database's secret is kept before the database takes its place, keyed by its
-    // identity: no database is ever left without its secret.
-    erpdb::EnsureDatabase(m_options.databasePath,
-                          [](const QString& databaseId, const QString& rolePassword) {
-                              settings::StoreIdentityRolePassword(databaseId, rolePassword);
-                          });
+    if (pgserver::IsServerUri(m_options.databasePath)) {
+        // The login's password comes from the environment or the secrets file, never from the
+        // command line.
+        const QString password = settings::Secret(settings::kPassword);
+        QString rolePassword;
+        if (ensureServerDatabase(m_options.databasePath, password, &rolePassword))
+            settings::StoreRolePassword(m_options.databasePath, rolePassword);
+        m_database->SetParams({QStringLiteral("SERVER NAME=") + m_options.databasePath,
+                               QStringLiteral("USER NAME=") + m_options.userName,
+                               QStringLiteral("PASSWORD=") + password});
+    } else {
+        // A new database's secret is kept before the database takes its place, keyed by its
+        // identity: no database is ever left without its secret.
+        erpdb::EnsureDatabase(m_options.databasePath,
+                              [](const QString& databaseId, const QString& rolePassword) {
+                                  settings::StoreIdentityRolePassword(databaseId, rolePassword);
+                              });
+    }
     m_database->Open();
     SetUpSession(company);
 }
@@ -81,7 +118,9 @@ void HostSession::SetUpSession(double company)
     query.ExecSQL();
     // A database made before identities found its password by its path: once it proved right,
     // its identity finds it wherever the file goes.
-    const QString databaseId = erpdb::DatabaseId(m_options.databasePath);
+    const QString databaseId = pgserver::IsServerUri(m_options.databasePath)
+                                   ? QString()
+                                   : erpdb::DatabaseId(m_options.databasePath);
     if (!databaseId.isEmpty() && qEnvironmentVariableIsEmpty("VALMO_ROLE_PASSWORD") &&
         !settings::HasIdentityRolePassword(databaseId))
         settings::StoreIdentityRolePassword(databaseId,

@@ -54,8 +54,11 @@ struct CommandLine
     QCommandLineParser parser;
     QCommandLineOption help{QStringLiteral("h")};
     const QCommandLineOption database{{QStringLiteral("d"), QStringLiteral("database")},
-                                      QStringLiteral("Embedded database file (created on first "
-                                                     "use)."),
+                                      QStringLiteral("Embedded database file, or a PostgreSQL "
+                                                     "server as postgresql://user@host:port/"
+                                                     "database (password from VALMO_PASSWORD or "
+                                                     "the secrets file); created and seeded on "
+                                                     "first use."),
                                       QStringLiteral("path"),
                                       settings::DefaultDatabasePath()};
     const QCommandLineOption language{{QStringLiteral("l"), QStringLiteral("language")},

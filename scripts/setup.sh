@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 tzdata
   sqlite3
+  postgresql-15 postgresql-15-orafce libqt6sql6-psql libpq-dev
 )
 missing=()
 for p in "${packages[@]}"; do

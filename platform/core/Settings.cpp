@@ -121,6 +121,10 @@ void CheckSecretsFile()
 // break of a path can change the NAME=value lines of the file.
 static QString roleSecretName(const QString& databasePath)
 {
+    // A server database is known by its URI (which never holds a password).
+    if (databasePath.contains(QLatin1String("://")))
+        return QStringLiteral("ROLE PASSWORD ") +
+               QString::fromLatin1(QUrl::toPercentEncoding(databasePath, "/:@"));
     const QFileInfo file(databasePath);
     const QString path =
         file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());

@@ -1,6 +1,7 @@
 #include "platform/db/TDatabase.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/oracle/OracleProfile.h"
 
@@ -107,9 +108,14 @@ void TDatabase::Open()
         return;
     const QString path = embeddedPath();
     const QString connectionName = uniqueConnectionName(m_name);
+    const QString server = m_params.Values(QStringLiteral("SERVER NAME")).trimmed();
+    const bool onServer = path.isEmpty() && pgserver::IsServerUri(server);
     {
         QSqlDatabase db;
-        if (!path.isEmpty()) {
+        if (onServer) {
+            db =
+                pgserver::Open(server, m_params.Values(QStringLiteral("PASSWORD")), connectionName);
+        } else if (!path.isEmpty()) {
             if (!QFileInfo(path).isFile())
                 throw EDatabaseError(
                     QStringLiteral(
@@ -136,9 +142,15 @@ void TDatabase::Open()
         }
     }
     attach(connectionName, false);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty() || onServer) {
         try {
-            prepareEmbedded();
+            if (onServer) {
+                pgserver::StartSession(Connection(), m_params.Values(QStringLiteral("USER NAME")));
+                m_serverProfile =
+                    std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
+            } else {
+                prepareEmbedded();
+            }
         } catch (...) {
             detach();
             throw;
@@ -195,6 +207,7 @@ void TDatabase::detach()
         dataSet->ReleaseResources();
     m_dataSets.clear();
     m_profile.reset();
+    m_serverProfile.reset();
     m_handle.reset();
     if (!m_adopted && !m_connectionName.isEmpty()) {
         {
@@ -239,6 +252,8 @@ void TDatabase::SetHandle(void* handle)
     attach(connectionName, true);
     if (sqlite3* h = sqliteHandle(Connection()))
         m_profile = std::make_shared<oracle::Profile>(h);
+    else if (pgserver::IsServerConnection(Connection()))
+        m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
 }
 
 sqlite3* TDatabase::EmbeddedHandle() const
@@ -279,6 +294,8 @@ void TDatabase::ExecDirect(const QString& sql)
         QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         if (Embedded())
             text = oracle::Profile::ErrorText(error.nativeErrorCode().toInt(), text);
+        else if (m_serverProfile)
+            text = m_serverProfile->ErrorText(error.nativeErrorCode(), text, sql) + u'\n' + text;
         throw EDatabaseError(text, sql);
     }
 }
@@ -328,6 +345,8 @@ void TDatabase::StartTransaction()
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("A transaction is already active on '%1'").arg(m_name));
+    if (m_serverProfile)
+        releaseReadSnapshots(); // the server's driver streams one result set per connection
     if (Embedded()) {
         execEmbedded("BEGIN IMMEDIATE");
     } else if (!Connection().transaction()) {
@@ -338,6 +357,8 @@ void TDatabase::StartTransaction()
 
 void TDatabase::Commit()
 {
+    if (m_serverProfile)
+        releaseReadSnapshots();
     if (Embedded()) {
         execEmbedded("COMMIT");
     } else if (!Connection().commit()) {

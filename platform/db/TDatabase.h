@@ -11,7 +11,8 @@ class TDataSet;
 class TQuery;
 namespace oracle {
 class Profile;
-}
+class PgProfile;
+} // namespace oracle
 
 // An open connection as handed between a host and the module: the Qt connection and the engine
 // session it belongs to. Valid while the connection that issued it stays open.
@@ -70,6 +71,8 @@ public:
     QSqlDatabase Connection() const;
     const oracle::Profile* Profile() const { return m_profile.get(); }
     bool Embedded() const { return m_profile != nullptr; }
+    // The profile's PostgreSQL target when the connection is to a PostgreSQL server, else null.
+    const oracle::PgProfile* ServerProfile() const { return m_serverProfile.get(); }
     struct sqlite3* EmbeddedHandle() const; // the embedded engine's connection, or null
 
     // Registered by datasets while open, so CloseDataSets reaches them.
@@ -104,6 +107,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<DatabaseHandle> m_handle;
     std::shared_ptr<oracle::Profile> m_profile;
+    std::shared_ptr<oracle::PgProfile> m_serverProfile;
     QList<TDataSet*> m_dataSets;
     bool m_inTransaction = false;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -163,6 +164,8 @@ struct SqlCase
     QStringList setup{};           // Oracle statements run first on the same session
     QString user = S("DEMO");
     QString database = S("Data_Base");
+    // Why the case does not apply to the server database (empty: it does).
+    const char* notOnServer = "";
 };
 
 void PrintTo(const SqlCase& c, std::ostream* os)
@@ -1309,14 +1312,18 @@ void Bind(TQuery& query, const Param& p)
     }
 }
 
-class SqlCases : public ::testing::TestWithParam<SqlCase>
+class SqlCases : public ::testing::TestWithParam<std::tuple<SqlCase, Engine>>
 {
 };
 
 TEST_P(SqlCases, GivesTheOracleResult)
 {
-    const SqlCase& c = GetParam();
-    ErpTestDatabase erp;
+    const auto& [c, engine] = GetParam();
+    if (engine == Engine::Server && !servertest::Available())
+        GTEST_SKIP() << servertest::SkipReason();
+    if (engine == Engine::Server && *c.notOnServer)
+        GTEST_SKIP() << c.notOnServer;
+    ErpTestDatabase erp(engine);
     std::unique_ptr<TDatabase> db = erp.Connect(QStringLiteral("Data_Base"), c.user);
 
     for (const QString& statement : c.setup) {
@@ -1401,9 +1408,12 @@ TEST_P(SqlCases, GivesTheOracleResult)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Module, SqlCases, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<SqlCase>& info) {
-                             return info.param.name;
+INSTANTIATE_TEST_SUITE_P(Module, SqlCases,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::Values(Engine::Embedded, Engine::Server)),
+                         [](const ::testing::TestParamInfo<std::tuple<SqlCase, Engine>>& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    EngineName(std::get<1>(info.param));
                          });
 
 } // namespace

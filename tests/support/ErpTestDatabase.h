@@ -3,17 +3,37 @@
 #include "erpdb/ErpDatabase.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "tests/support/ServerTestDatabase.h"
 #include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
-// A freshly seeded ERP database in a temporary folder, with the role password it was made with.
+// The engines a database test runs on.
+enum class Engine
+{
+    Embedded, // the SQLite file
+    Server    // PostgreSQL (the test server of scripts/test)
+};
+
+inline const char* EngineName(Engine engine)
+{
+    return engine == Engine::Embedded ? "Embedded" : "Server";
+}
+
+// A freshly seeded ERP database with the role password it was made with: a file in a temporary
+// folder, or a database of the test server (Engine::Server; check servertest::Available() first).
 struct ErpTestDatabase
 {
-    ErpTestDatabase()
+    explicit ErpTestDatabase(Engine engine = Engine::Embedded)
     {
+        if (engine == Engine::Server) {
+            server = std::make_unique<servertest::ServerDatabase>();
+            path = server->uri();
+            rolePassword = server->rolePassword;
+            return;
+        }
         dir = MakeTestTempDir(QStringLiteral("erp"));
         path = dir->filePath(QStringLiteral("erp.db"));
         rolePassword = erpdb::CreateDatabase(path);
@@ -29,8 +49,9 @@ struct ErpTestDatabase
         return db;
     }
 
+    std::unique_ptr<servertest::ServerDatabase> server;
     std::unique_ptr<QTemporaryDir> dir;
-    QString path;
+    QString path; // the file, or the server database's URI
     QString rolePassword;
 };
 

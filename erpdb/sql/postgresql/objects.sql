@@ -1,0 +1,251 @@
+-- ERP server objects on PostgreSQL 15 with orafce. The tables and their rows are copied from the
+-- embedded database's description (schema.sql, seed.sql, the CST table) by ErpServerDatabase;
+-- this file holds what differs by engine: the per-session state, the packages (one schema per
+-- package), the triggers and the role check. Run after the tables exist.
+
+-- Per-session state, private to each database session as Oracle's global temporary tables and
+-- package variables are: rows keyed by the server process, read and written through views.
+CREATE TABLE valmo.valmo_session_rows(
+    sid integer NOT NULL DEFAULT pg_backend_pid(),
+    name varchar(100),
+    c_value varchar(4000),
+    n_value numeric);
+CREATE INDEX ix_valmo_session_rows ON valmo.valmo_session_rows(sid);
+CREATE VIEW valmo.valmo_session AS
+    SELECT name, c_value, n_value FROM valmo.valmo_session_rows WHERE sid = pg_backend_pid();
+
+CREATE TABLE valmo.sessao_pacote_rows(
+    sid integer NOT NULL DEFAULT pg_backend_pid(),
+    nome varchar(30) NOT NULL,
+    valor_texto varchar(4000),
+    valor_numero numeric,
+    PRIMARY KEY(sid, nome));
+CREATE VIEW valmo.sessao_pacote AS
+    SELECT nome, valor_texto, valor_numero FROM valmo.sessao_pacote_rows
+     WHERE sid = pg_backend_pid();
+
+CREATE TABLE valmo_fis.inconsistencia_contabilizacao_rows(
+    sid integer NOT NULL DEFAULT pg_backend_pid(),
+    codigo_empresa numeric,
+    data timestamp(0),
+    chave numeric,
+    especie varchar(60),
+    documento varchar(60),
+    descricao_erro varchar(4000));
+CREATE INDEX ix_inconsistencia_contabilizacao_rows
+    ON valmo_fis.inconsistencia_contabilizacao_rows(sid);
+CREATE VIEW valmo_fis.inconsistencia_contabilizacao AS
+    SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+      FROM valmo_fis.inconsistencia_contabilizacao_rows WHERE sid = pg_backend_pid();
+
+-- Oracle's view of the session's NLS settings.
+CREATE VIEW valmo.nls_session_parameters AS
+    SELECT nome AS parameter, valor_texto AS value FROM valmo.sessao_pacote
+     WHERE nome LIKE 'NLS%';
+
+-- Start of a database session: forgets what a finished session with the same server process
+-- left behind and records the login user of the ERP.
+CREATE FUNCTION valmo.logon(usuario text) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM valmo.valmo_session_rows WHERE sid = pg_backend_pid();
+    DELETE FROM valmo.sessao_pacote_rows WHERE sid = pg_backend_pid();
+    DELETE FROM valmo_fis.inconsistencia_contabilizacao_rows WHERE sid = pg_backend_pid();
+    INSERT INTO valmo.sessao_pacote(nome, valor_texto) VALUES ('USUARIO', upper(usuario));
+END $$;
+
+-- NLS settings of the session (Brazilian conventions).
+CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE sql AS $$
+    INSERT INTO valmo.sessao_pacote_rows(nome, valor_texto) VALUES
+        ('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'),
+        ('NLS_TERRITORY', 'BRAZIL'),
+        ('NLS_DATE_FORMAT', 'DD/MM/YYYY'),
+        ('NLS_NUMERIC_CHARACTERS', ',.'),
+        ('NLS_SORT', 'BINARY'),
+        ('NLS_COMP', 'BINARY')
+    ON CONFLICT (sid, nome) DO UPDATE SET valor_texto = EXCLUDED.valor_texto
+$$;
+
+-- PKG_VALMO: current company of the session and the user's rights.
+CREATE SCHEMA pkg_valmo;
+CREATE FUNCTION pkg_valmo.set_empresa(empresa numeric) RETURNS void LANGUAGE sql AS $$
+    INSERT INTO valmo.sessao_pacote_rows(nome, valor_numero) VALUES ('EMPRESA', empresa)
+    ON CONFLICT (sid, nome) DO UPDATE SET valor_numero = EXCLUDED.valor_numero
+$$;
+-- A text argument that is no number fails as Oracle's PL/SQL does (ORA-06502).
+CREATE FUNCTION pkg_valmo.set_empresa(empresa text) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF empresa IS NOT NULL AND empresa !~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)\s*$' THEN
+        RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: character to number conversion error';
+    END IF;
+    PERFORM pkg_valmo.set_empresa(empresa::numeric);
+END $$;
+CREATE FUNCTION pkg_valmo.get_empresa() RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT valor_numero FROM valmo.sessao_pacote WHERE nome = 'EMPRESA'
+$$;
+CREATE FUNCTION pkg_valmo.direito(coluna text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    resultado numeric;
+BEGIN
+    EXECUTE format('SELECT d.%I FROM valmo.usuario_direito d
+                     WHERE d.usuario = (SELECT p.valor_texto FROM valmo.sessao_pacote p
+                                         WHERE p.nome = ''USUARIO'') OR d.usuario = ''*''
+                     ORDER BY d.usuario = ''*'' LIMIT 1', coluna)
+      INTO resultado;
+    RETURN resultado;
+END $$;
+CREATE FUNCTION pkg_valmo.get_no_insert() RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT pkg_valmo.direito('no_insert') $$;
+CREATE FUNCTION pkg_valmo.get_no_update() RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT pkg_valmo.direito('no_update') $$;
+CREATE FUNCTION pkg_valmo.get_no_delete() RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT pkg_valmo.direito('no_delete') $$;
+
+-- PKG_ERRO.MENSAGEM_ERRO: user message for a raw error text. The first ORA-nnnnn code in the text
+-- decides: ORA-20000 to ORA-20999 give their own text (rest of that line); other codes the row of
+-- VALMO.ERRO_MENSAGEM, or the row '*'; a text without a code is returned as it is.
+CREATE SCHEMA pkg_erro;
+CREATE FUNCTION pkg_erro.mensagem_erro(texto text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    resto text;
+    linha text;
+    cod text;
+    objeto text := '';
+    mensagem text;
+BEGIN
+    IF texto IS NULL OR strpos(texto, 'ORA-') = 0 THEN
+        mensagem := nullif(btrim(texto, E' \t\n\r'), '');
+        IF mensagem IS NULL THEN
+            SELECT replace(g.mensagem, ' ({CODIGO})', '') INTO mensagem
+              FROM valmo.erro_mensagem g WHERE g.codigo = '*';
+        END IF;
+        RETURN mensagem;
+    END IF;
+    resto := substr(texto, strpos(texto, 'ORA-'));
+    linha := split_part(resto, E'\n', 1);
+    IF substr(resto, 1, 9) ~ '^ORA-[0-9]{5}$' THEN
+        cod := substr(resto, 1, 9);
+    ELSE
+        RETURN nullif(btrim(texto, E' \t\n\r'), '');
+    END IF;
+    IF cod BETWEEN 'ORA-20000' AND 'ORA-20999' THEN
+        RETURN coalesce(nullif(btrim(substr(linha, 11), E' \t\r'), ''), cod);
+    END IF;
+    IF strpos(linha, '(') > 0 AND strpos(linha, ')') > strpos(linha, '(') THEN
+        objeto := replace(substr(linha, strpos(linha, '(') + 1,
+                                 strpos(linha, ')') - strpos(linha, '(') - 1), '"', '');
+    END IF;
+    SELECT replace(CASE WHEN objeto = '' THEN replace(r.mensagem, ' ({OBJETO})', '')
+                        ELSE replace(r.mensagem, '{OBJETO}', objeto) END,
+                   '{CODIGO}', cod)
+      INTO mensagem
+      FROM valmo.erro_mensagem r
+     WHERE r.codigo = cod OR r.codigo = '*'
+     ORDER BY r.codigo = '*' LIMIT 1;
+    RETURN mensagem;
+END $$;
+
+-- PKG_INCONSISTENCIA_CONTABIL: the session's record of a failed online accounting.
+CREATE SCHEMA pkg_inconsistencia_contabil;
+CREATE FUNCTION pkg_inconsistencia_contabil.grava_inconsistencia() RETURNS void
+LANGUAGE sql AS $$
+    DELETE FROM valmo_fis.inconsistencia_contabilizacao;
+    INSERT INTO valmo_fis.inconsistencia_contabilizacao
+        (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    SELECT coalesce(p.codigo_empresa, pkg_valmo.get_empresa()),
+           coalesce(p.data, date_trunc('day', localtimestamp(0))),
+           p.chave, p.especie, p.documento, p.descricao_erro
+      FROM valmo_fis.ctb_online_inconsistencia p
+     ORDER BY p.seq;
+$$;
+CREATE FUNCTION pkg_inconsistencia_contabil.zera_inconsistencia() RETURNS void
+LANGUAGE sql AS $$
+    DELETE FROM valmo_fis.inconsistencia_contabilizacao;
+$$;
+
+-- Online accounting of the tax situations: while CTB_ONLINE_CONFIG.FALHAR is 1 every write to the
+-- table fails with ORA-20100 and the statement is undone.
+CREATE FUNCTION valmo_fis.situacao_pc_ctb() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF (SELECT falhar FROM valmo_fis.ctb_online_config WHERE id = 1) = 1 THEN
+        RAISE EXCEPTION 'ORA-20100: CTB_ONLINE - Falha na contabilização on-line da Situação Tributária PIS/COFINS. Verifique as inconsistências contábeis.';
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER situacao_pc_ctb AFTER INSERT OR UPDATE OR DELETE
+    ON valmo_fis.situacao_tributaria_pis_cofins
+    FOR EACH ROW EXECUTE FUNCTION valmo_fis.situacao_pc_ctb();
+
+-- Oracle's check constraints of the register.
+ALTER TABLE valmo_fis.situacao_tributaria_pis_cofins
+    ADD CONSTRAINT ck_situacao_pc_operacao CHECK (operacao IN ('E', 'S', 'O')),
+    ADD CONSTRAINT ck_situacao_pc_tipo_tributacao CHECK (codigo_tipo_tributacao IN (1, 2, 3));
+
+-- One code whatever its leading zeros: the duplicate check of the register reads this index.
+CREATE UNIQUE INDEX uk_situacao_pc_codigo_pad
+    ON valmo_fis.situacao_tributaria_pis_cofins (lpad(codigo_situacao_pis_cofins::text, 3, '0'));
+
+-- Role check of SET ROLE: the password is kept as a salted SHA-256 hash. Returns 0 when the
+-- password is right, 1 when it is wrong, 2 when the role does not exist; it never raises, so the
+-- password never reaches the server log with a failed statement.
+CREATE FUNCTION valmo.verifica_papel(papel text, senha text) RETURNS integer
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT CASE WHEN r.password_hash =
+                                      upper(encode(sha256(convert_to(r.salt || senha, 'UTF8')), 'hex'))
+                                 THEN 0 ELSE 1 END
+                       FROM valmo.ora_role r WHERE r.role = upper(papel)), 2)
+$$;
+
+-- RAISE_APPLICATION_ERROR of an anonymous block.
+CREATE FUNCTION valmo.raise_application_error(codigo numeric, mensagem text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'ORA-%: %', lpad((-codigo)::bigint::text, 5, '0'), mensagem;
+END $$;
+
+-- TO_CHAR and TO_NUMBER under the session's NLS_NUMERIC_CHARACTERS (decimal, then group
+-- character; '.,' until SET_NLS_PARAMETERS says otherwise). D and G of a mask stand for them;
+-- '.' and ',' stand for themselves.
+CREATE FUNCTION valmo.nls_numeric_characters() RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT valor_texto FROM valmo.sessao_pacote
+                      WHERE nome = 'NLS_NUMERIC_CHARACTERS'), '.,')
+$$;
+-- A number as Oracle writes it without a mask: no trailing zeros, no zero before the decimal
+-- character.
+CREATE FUNCTION valmo.ora_to_char(valor numeric) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(translate(regexp_replace(trim_scale(valor)::text, '^(-?)0\.', '\1.'),
+                            '.', substr(valmo.nls_numeric_characters(), 1, 1)), '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor numeric, mascara text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(CASE WHEN mascara ~* '[DG]'
+                       THEN translate(to_char(valor, mascara), '.,', valmo.nls_numeric_characters())
+                       ELSE to_char(valor, mascara) END, '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor timestamp, mascara text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(to_char(valor, mascara), '')
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor timestamp) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT to_char(valor, coalesce((SELECT valor_texto FROM valmo.sessao_pacote
+                                     WHERE nome = 'NLS_DATE_FORMAT'), 'DD/MM/YYYY'))
+$$;
+CREATE FUNCTION valmo.ora_to_char(valor text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT nullif(valor, '')
+$$;
+CREATE FUNCTION valmo.ora_to_number(texto text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    nls text := valmo.nls_numeric_characters();
+BEGIN
+    IF texto IS NULL OR btrim(texto) = '' THEN
+        RETURN NULL;
+    END IF;
+    IF strpos(texto, substr(nls, 2, 1)) > 0 THEN
+        RAISE EXCEPTION 'ORA-01722: invalid number';
+    END IF;
+    RETURN translate(btrim(texto), substr(nls, 1, 1), '.')::numeric;
+EXCEPTION WHEN invalid_text_representation THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number';
+END $$;
+CREATE FUNCTION valmo.ora_to_number(texto text, mascara text) RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN mascara ~* '[DG]'
+                THEN to_number(translate(texto, valmo.nls_numeric_characters(), '.,'), mascara)
+                ELSE to_number(texto, mascara) END
+$$;
