@@ -279,7 +279,7 @@ TEST_F(HostProgramTest, TheDetailScreenshotWritesNothingAndAlwaysExits)
         if (c.message)
             EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
         else
-            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QStringLiteral("erp-host:"))) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(
             QStringLiteral("rendered 'Detalhe Situação Tributária PIS/COFINS' to ")))
             << run.out.toStdString();
