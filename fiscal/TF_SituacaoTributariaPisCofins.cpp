@@ -218,8 +218,6 @@ void TF_SituacaoTributariaPisCofins::buildGrid()
                        &TF_SituacaoTributariaPisCofins::cxGrid1DBTableView1DblClick);
     cxGrid1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
     cxGrid1DBTableView1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
-    // Narrow columns elide their titles instead of cutting them.
-    cxGrid1DBTableView1->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     // A list read again (a filter, a cancelled change) gets the designed widths from the view;
     // they are fitted to the width again at once.
     connect(cxGrid1DBTableView1->Model(), &QAbstractItemModel::modelReset, this,
