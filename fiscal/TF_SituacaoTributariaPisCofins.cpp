@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
@@ -242,7 +243,16 @@ void TF_SituacaoTributariaPisCofins::buildGrid()
                        &TF_SituacaoTributariaPisCofins::cxGrid1DBTableView1DblClick);
     cxGrid1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
     cxGrid1DBTableView1->setAccessibleName(QStringLiteral("Situacao Tributária PIS/COFINS"));
+    // A list read again (a filter, a cancelled change) gets the designed widths from the view;
+    // they are fitted to the width again at once.
+    connect(cxGrid1DBTableView1->Model(), &QAbstractItemModel::modelReset, this,
+            &TF_SituacaoTributariaPisCofins::fitColumnsToWidth);
     ClientLayout()->addWidget(cxGrid1, 1);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setContentsMargins(6, 2, 6, 0);
+    ClientLayout()->addWidget(statusLabel);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -383,6 +393,12 @@ QStringList TF_SituacaoTributariaPisCofins::situationsNaming(const QString& codi
     return naming;
 }
 
+void TF_SituacaoTributariaPisCofins::B_FiltroClick()
+{
+    auto status = qScopeGuard([this] { showStatus(); });
+    TF_EntryGrid5::B_FiltroClick();
+}
+
 void TF_SituacaoTributariaPisCofins::cxGrid1DBTableView1DblClick()
 {
     if (B_Altera->isEnabled())
@@ -397,6 +413,30 @@ void TF_SituacaoTributariaPisCofins::MainTableAfterOpen(TDataSet& dataSet)
     for (const char* name : {"ALIQ_PIS_NAO_CUMULATIVO", "ALIQ_COFINS_NAO_CUMULATIVO",
                              "ALIQ_PIS_CUMULATIVO", "ALIQ_COFINS_CUMULATIVO"})
         dataSet.FieldByName(QString::fromLatin1(name)).DisplayFormat = kFormatoAliquota;
+    showStatus();
+}
+
+void TF_SituacaoTributariaPisCofins::MainTableAfterPost(TDataSet& dataSet)
+{
+    TF_EntryGrid5::MainTableAfterPost(dataSet);
+    showStatus();
+}
+
+void TF_SituacaoTributariaPisCofins::MainTableAfterDelete(TDataSet& dataSet)
+{
+    TF_EntryGrid5::MainTableAfterDelete(dataSet);
+    showStatus();
+}
+
+void TF_SituacaoTributariaPisCofins::showStatus()
+{
+    const int count = MainTable->Active() ? MainTable->RecordCount() : 0;
+    QString text = count == 1 ? QStringLiteral("1 situação listada")
+                              : QStringLiteral("%1 situações listadas").arg(count);
+    const bool filtered = Q_Criterio_Filtro2->Active() && !Q_Criterio_Filtro2->IsEmpty();
+    if (filtered)
+        text += QStringLiteral(" (filtro ativo)");
+    statusLabel->setText(text);
 }
 
 void TF_SituacaoTributariaPisCofins::MainTableAfterInsert(TDataSet& dataSet)

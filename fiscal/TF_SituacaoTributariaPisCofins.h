@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QFrame;
+class QLabel;
 class TcxGrid;
 class TcxGridDBTableView;
 class TF_SituacaoTributariaPisCofinsDetalhe;
@@ -29,6 +30,8 @@ public:
     QObject* cxGrid1Level1 = nullptr;
     TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
     QFrame* Panel1 = nullptr; // 4-pixel strip at the bottom
+    // Under the grid: how many situations are listed and whether a filter is active.
+    QLabel* statusLabel = nullptr;
 
     // The detail screen it owns.
     TF_SituacaoTributariaPisCofinsDetalhe* Detalhe() const { return m_detalhe; }
@@ -43,12 +46,17 @@ public:
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
+    // The browse form's filter, then the count under the grid says whether a filter is active.
+    void B_FiltroClick() override;
     // A double click on a row: "&Altera" when it is enabled.
     void cxGrid1DBTableView1DblClick();
 
     // ---- MainTable events
     // The browse form's step, then the rates get the display format "#,##0.0000".
     void MainTableAfterOpen(TDataSet& dataSet) override;
+    // The browse form's step, then the count under the grid.
+    void MainTableAfterPost(TDataSet& dataSet) override;
+    void MainTableAfterDelete(TDataSet& dataSet) override;
     // The defaults of a new situation.
     void MainTableAfterInsert(TDataSet& dataSet) override;
     // The texts of the kind and the operation; the reverse situation and the duplicate code
@@ -63,6 +71,7 @@ protected:
 private:
     void buildGrid();
     void fitColumnsToWidth();
+    void showStatus();
     // A warning titled ".:: Advertência ::.", the focus to `field` when it can take it, and a
     // silent abort of the post.
     [[noreturn]] void refuse(const QString& message, QWidget* field);

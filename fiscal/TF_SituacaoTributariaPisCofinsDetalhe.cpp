@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -281,7 +282,8 @@ void TF_SituacaoTributariaPisCofinsDetalhe::buildControls()
         // Run by the save's field exit (which takes the handler away from the field first), the
         // silent abort of an empty code stops the save; run by the person leaving the field, it
         // only ends the rule and the focus moves on.
-        if (dbeSituacaoReversa->OnExit) {
+        // The same abort does not keep a closing screen open.
+        if (dbeSituacaoReversa->OnExit || m_closing) {
             try {
                 dbeSituacaoReversaExit();
             } catch (const EAbort&) {
@@ -320,6 +322,7 @@ void TF_SituacaoTributariaPisCofinsDetalhe::FormCreate()
 
 void TF_SituacaoTributariaPisCofinsDetalhe::FormShow()
 {
+    m_lastFocused = nullptr; // a showing starts no leave
     TF_DetailGrid5::FormShow();
     const TDataSetState state = record().State();
     if (state == TDataSetState::dsEdit || state == TDataSetState::dsInsert) {
@@ -346,6 +349,8 @@ void TF_SituacaoTributariaPisCofinsDetalhe::FormShow()
 
 void TF_SituacaoTributariaPisCofinsDetalhe::B_NovoClick()
 {
+    // The leave that the save's focus moves cause counts for the group only within this click.
+    auto forget = qScopeGuard([this] { m_groupExited = nullptr; });
     if (!NO_Insert)
         exitFocusedGroup();
     TF_DetailGrid5::B_NovoClick();
@@ -379,8 +384,25 @@ bool TF_SituacaoTributariaPisCofinsDetalhe::isDuplicateCodeError(const QString& 
 
 void TF_SituacaoTributariaPisCofinsDetalhe::B_GravaClick()
 {
+    auto forget = qScopeGuard([this] { m_groupExited = nullptr; });
     exitFocusedGroup();
     TF_DetailGrid5::B_GravaClick();
+}
+
+void TF_SituacaoTributariaPisCofinsDetalhe::FormClose(TCloseAction& action)
+{
+    // Closing ends in closing or in the question about unsaved changes: an empty reverse code
+    // stops a save, never a close.
+    QScopedValueRollback closing(m_closing, true);
+    TF_DetailGrid5::FormClose(action);
+}
+
+QString TF_SituacaoTributariaPisCofinsDetalhe::describeRecord(const TQuery& table) const
+{
+    if (!table.Active() || table.IsEmpty())
+        return {};
+    return table.FieldByName(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS")).AsString() +
+           QStringLiteral(" - ") + table.FieldByName(QStringLiteral("DESCRICAO")).AsString();
 }
 
 void TF_SituacaoTributariaPisCofinsDetalhe::exitFocusedGroup()
@@ -391,24 +413,40 @@ void TF_SituacaoTributariaPisCofinsDetalhe::exitFocusedGroup()
                                                          : nullptr;
     if (!group)
         return;
-    auto forget = qScopeGuard([this] { m_groupExited = nullptr; });
-    m_groupExited = group;
-    group == rgOperacao ? rgOperacaoExit() : rgTipoTributacaoExit();
-    forget.dismiss(); // the focus leaves the group next; that leave must not run the rule again
+    runGroupExit(group);
+    m_groupExited = group; // the focus leaves the group next; that leave must not run it again
 }
 
-void TF_SituacaoTributariaPisCofinsDetalhe::onFocusChanged(QWidget* old, QWidget* now)
+void TF_SituacaoTributariaPisCofinsDetalhe::runGroupExit(QWidget* group)
 {
-    if (!isVisible())
+    QScopedValueRollback running(m_groupExitRunning, true);
+    // The rule may move the focus (to the field a message names) while a message box has the
+    // window inactive; the next move starts from there once the window is active again.
+    auto settle = qScopeGuard([this] {
+        if (QWidget* focused = focusWidget())
+            m_lastFocused = focused;
+    });
+    group == rgOperacao ? rgOperacaoExit() : rgTipoTributacaoExit();
+}
+
+// A group is left when the focus moves from it to another control of this form. The focus going
+// to another window, a menu or a message box, or taken away for a save, is no leave: the control
+// focused last in this form stays the one the next move starts from.
+void TF_SituacaoTributariaPisCofinsDetalhe::onFocusChanged(QWidget*, QWidget* now)
+{
+    if (!isVisible() || !now || now->window() != this)
+        return;
+    QWidget* from = std::exchange(m_lastFocused, now);
+    if (m_groupExitRunning) // the rule's own message and focus moves
         return;
     for (TDBRadioGroup* group : {rgOperacao, rgTipoTributacao}) {
-        if (!within(old, group) || within(now, group))
+        if (!within(from, group) || within(now, group))
             continue;
         if (m_groupExited == group) {
             m_groupExited = nullptr;
             continue;
         }
-        group == rgOperacao ? rgOperacaoExit() : rgTipoTributacaoExit();
+        runGroupExit(group);
     }
 }
 

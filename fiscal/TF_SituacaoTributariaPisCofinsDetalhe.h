@@ -77,6 +77,10 @@ public:
     // clerk saved it after the check) shows the register's duplicate message with the focus on
     // the code, as the check does.
     void Grava() override;
+    // The detail form's close rule; an empty reverse code does not keep the screen open.
+    void FormClose(TCloseAction& action) override;
+    // "code - description" of the current situation.
+    QString describeRecord(const TQuery& table) const override;
 
     // ---- rules
     void rgOperacaoPropertiesChange();
@@ -105,10 +109,14 @@ private:
     static bool isDuplicateCodeError(const QString& message);
     // Runs the exit rule of the radio group that has the focus, once, before a save.
     void exitFocusedGroup();
+    void runGroupExit(QWidget* group);
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QPointer<TF_SituacaoTributariaPisCofins> m_lista;
     QPointer<QWidget> m_groupExited; // the group whose exit rule already ran for this leave
+    QPointer<QWidget> m_lastFocused; // the control of this form focused last
+    bool m_groupExitRunning = false;
+    bool m_closing = false;
     QMetaObject::Connection m_focusWatch;
 };
 

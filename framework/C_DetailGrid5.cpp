@@ -208,8 +208,15 @@ void TF_DetailGrid5::ConsultaRegistro(TQuery* MTable)
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery* MTable, bool Pergunta, int Retorno)
 {
-    if (Pergunta)
-        Retorno = MessageDlg(IDS_0(), mtConfirmation, mbYesNo);
+    if (Pergunta) {
+        ui::MessageRequest question;
+        question.text = IDS_0();
+        question.type = mtConfirmation;
+        question.buttons = mbYesNo;
+        question.detail = MTable ? describeRecord(*MTable) : QString();
+        question.defaultResult = mrNo; // Enter keeps the record
+        Retorno = ui::showMessage(question);
+    }
     if (Retorno != mrYes)
         return;
     MainTable = MTable;
@@ -301,6 +308,11 @@ void TF_DetailGrid5::ExecutaOnExit()
         control->clearFocus();
     if (handler)
         handler(edit);
+}
+
+QString TF_DetailGrid5::describeRecord(const TQuery&) const
+{
+    return {};
 }
 
 bool TF_DetailGrid5::RegistroAlterado() const

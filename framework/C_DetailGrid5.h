@@ -104,8 +104,12 @@ public:
     // showing leaves it.
     void ConsultaRegistro(TQuery* MTable);
     // Deletes the current record (asking first when Pergunta; else Retorno is the answer) in a
-    // transaction with OnCommit(true); on failure the row comes back.
+    // transaction with OnCommit(true); on failure the row comes back. The question names the
+    // record by describeRecord, and Enter answers No.
     void ExcluiRegistro(TQuery* MTable, bool Pergunta, int Retorno);
+    // The current record of `table` as a person knows it (its code and description); shown
+    // with the delete question. Empty by default.
+    virtual QString describeRecord(const TQuery& table) const;
 
     // ---- steps
     virtual void Novo();    // MainTable inserts a new row

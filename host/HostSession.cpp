@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -89,6 +90,11 @@ void HostSession::Open()
     const double company =
         companyCode(m_options.company.isEmpty() ? QStringLiteral("1") : m_options.company);
     if (pgserver::IsServerUri(m_options.databasePath)) {
+        // The picture works on a private copy of the data; a server's cannot be made here.
+        if (m_options.privateCopy)
+            throw Exception(QStringLiteral("The detail screen's picture is taken from an embedded "
+                                           "database file only, not from %1")
+                                .arg(m_options.databasePath));
         // The login's password comes from the environment or the secrets file, never from the
         // command line.
         const QString password = settings::Secret(settings::kPassword);
@@ -105,9 +111,51 @@ void HostSession::Open()
                               [](const QString& databaseId, const QString& rolePassword) {
                                   settings::StoreIdentityRolePassword(databaseId, rolePassword);
                               });
+        if (m_options.privateCopy)
+            OpenPrivateCopy();
     }
     m_database->Open();
     SetUpSession(company);
+}
+
+// A consistent snapshot through SQLite's online backup, also while others write to the file.
+void HostSession::OpenPrivateCopy()
+{
+    m_copyDir = std::make_unique<QTemporaryDir>();
+    if (!m_copyDir->isValid())
+        throw Exception(QStringLiteral("Cannot create a temporary folder for the copy of %1: %2")
+                            .arg(m_options.databasePath, m_copyDir->errorString()));
+    const QString copy = m_copyDir->filePath(QStringLiteral("erp.db"));
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    const auto close = [&] {
+        sqlite3_close(source);
+        sqlite3_close(target);
+    };
+    int rc = sqlite3_open_v2(m_options.databasePath.toUtf8().constData(), &source,
+                             SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open(copy.toUtf8().constData(), &target);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(target);
+        } else {
+            do
+                rc = sqlite3_backup_step(backup, -1);
+            while (rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finished;
+        }
+    }
+    const QString error = QString::fromUtf8(sqlite3_errstr(rc));
+    close();
+    if (rc != SQLITE_OK)
+        throw Exception(QStringLiteral("Cannot copy %1: %2").arg(m_options.databasePath, error));
+    m_database->SetParams(
+        {QStringLiteral("SERVER NAME=") + copy, QStringLiteral("USER NAME=") + m_options.userName});
 }
 
 void HostSession::SetUpSession(double company)

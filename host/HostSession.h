@@ -3,6 +3,7 @@
 #include "platform/db/TDatabase.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 // The host's side of the session: its own connection to the ERP database, set up as the ERP sets
@@ -16,6 +17,9 @@ public:
         QString userName = QStringLiteral("DEMO");
         QString language = QStringLiteral("1");
         QString company = QStringLiteral("1");
+        // Work on a private snapshot of the database, taken when the session opens: nothing
+        // the session writes reaches the file (a picture of a screen changes no data).
+        bool privateCopy = false;
     };
 
     explicit HostSession(Options options);
@@ -36,7 +40,9 @@ public:
 
 private:
     void SetUpSession(double company);
+    void OpenPrivateCopy();
 
     Options m_options;
     std::unique_ptr<TDatabase> m_database;
+    std::unique_ptr<QTemporaryDir> m_copyDir;
 };

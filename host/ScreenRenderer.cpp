@@ -4,15 +4,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kPollMs = 5;
 constexpr int kSettleMs = 0; // the show rules ran when the screen showed; grab() paints
 constexpr int kTimeoutMs = 10000;
+constexpr int kGiveUpMs = 20000; // after a failure, the longest the windows may take to close
+constexpr const char* kDetailName = "F_SituacaoTributariaPisCofinsDetalhe";
 
 QWidget* shownWindow()
 {
@@ -85,11 +89,17 @@ void ScreenRenderer::openDetail(QWidget* list)
     if (!button || !button->isEnabled())
         return fail(QStringLiteral("the list screen does not offer %1")
                         .arg(isNew ? QStringLiteral("a new record") : QStringLiteral("a change")));
+    // A message or an error dialog that the opening shows is read, answered and reported; the
+    // detail screen is rendered once it is the window in front.
     waitFor(
         [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            return modal && modal != m_list && modal->isVisible() &&
-                   !qobject_cast<QMessageBox*>(modal);
+            if (!modal || !modal->isVisible() || modal == m_list)
+                return false;
+            if (modal->objectName() == QLatin1String(kDetailName))
+                return true;
+            dismiss(modal);
+            return false;
         },
         [this] {
             m_detail = QApplication::activeModalWidget();
@@ -97,6 +107,31 @@ void ScreenRenderer::openDetail(QWidget* list)
         },
         kTimeoutMs, QStringLiteral("the detail screen did not open"));
     button->click(); // returns when the detail screen has closed
+    if (!m_failed && !m_reported.isEmpty())
+        fail(QStringLiteral("opening the detail screen reported: %1")
+                 .arg(m_reported.join(QStringLiteral(" / "))));
+    else if (!m_failed)
+        finish();
+}
+
+void ScreenRenderer::dismiss(QWidget* modal)
+{
+    QString text;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        text = box->text();
+    } else {
+        for (const QPlainTextEdit* memo : modal->findChildren<QPlainTextEdit*>())
+            text += memo->toPlainText();
+        if (text.isEmpty())
+            text = modal->windowTitle();
+    }
+    m_reported << text.simplified();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton())
+        box->escapeButton()->click();
+    else if (auto* ok = box ? box->button(QMessageBox::Ok) : nullptr)
+        ok->click();
+    else
+        modal->close();
 }
 
 void ScreenRenderer::renderDetail()
@@ -109,19 +144,23 @@ void ScreenRenderer::renderDetail()
 
 void ScreenRenderer::closeDetail()
 {
-    // "Dados alterados. Deseja gravar o registro?": No, so the rendering saves nothing.
+    // "Dados alterados. Deseja gravar o registro?": No; any other box is read and answered.
     auto* answer = new QTimer(this);
-    connect(answer, &QTimer::timeout, this, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
+    connect(answer, &QTimer::timeout, this, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_detail || modal == m_list)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (QAbstractButton* no = box ? box->button(QMessageBox::No) : nullptr)
+            no->click();
+        else
+            dismiss(modal);
     });
     answer->start(kPollMs);
     m_detail->close();
     answer->deleteLater();
     if (m_detail && m_detail->isVisible())
         return fail(QStringLiteral("the detail screen did not close"));
-    finish();
 }
 
 void ScreenRenderer::finish()
@@ -132,9 +171,34 @@ void ScreenRenderer::finish()
 
 void ScreenRenderer::fail(const QString& why)
 {
+    if (m_failed)
+        return;
     m_failed = true;
     std::fprintf(stderr, "erp-host: %s\n", qUtf8Printable(why));
-    QCoreApplication::exit(1);
+    std::fflush(stderr);
+    // Every window still open is closed, answering its questions No, so the module's modal
+    // showings return and the host exits; should one of them still hold on, the process ends
+    // with the failure status.
+    auto* closer = new QTimer(this);
+    connect(closer, &QTimer::timeout, this, [closer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (QAbstractButton* no = box ? box->button(QMessageBox::No) : nullptr)
+                no->click();
+            else if (box && box->escapeButton())
+                box->escapeButton()->click();
+            else
+                modal->close();
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                window->close();
+        closer->stop();
+        QCoreApplication::exit(1);
+    });
+    closer->start(kPollMs);
+    QTimer::singleShot(kGiveUpMs, this, [] { std::_Exit(1); });
 }
 
 bool ScreenRenderer::render(QWidget* window, const QString& file)

@@ -81,7 +81,7 @@ struct CommandLine
     const QCommandLineOption detailScreenshot{
         QStringLiteral("detail-screenshot"),
         QStringLiteral("With --screenshot: then open the detail screen and render it to a second "
-                       "PNG file."),
+                       "PNG file, on a private copy of the database (nothing is saved)."),
         QStringLiteral("file")};
     const QCommandLineOption detailCode{
         QStringLiteral("detail-code"),
@@ -135,8 +135,11 @@ int main(int argc, char** argv)
     }
 
     try {
+        // The picture of the detail screen is taken on a private copy of the database: the
+        // screen's opening rules may save, and a picture changes no data.
         HostSession session({parser.value(line.database), parser.value(line.user).toUpper(),
-                             parser.value(line.language), parser.value(line.company)});
+                             parser.value(line.language), parser.value(line.company),
+                             parser.isSet(line.detailScreenshot)});
         session.Open();
         session.WriteSessionRows();
 

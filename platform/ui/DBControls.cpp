@@ -6,6 +6,8 @@
 #include "platform/ui/Guard.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -244,6 +246,8 @@ TDBRadioGroup::TDBRadioGroup(QWidget* parent)
     : QGroupBox(parent), m_link(this), m_group(new QButtonGroup(this)),
       m_layout(new QGridLayout(this))
 {
+    // The group itself keeps one item checked at most; a value that matches no item checks none,
+    // which an exclusive QButtonGroup could not show.
     m_group->setExclusive(false);
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBRadioGroup::showField);
     connect(m_group, &QButtonGroup::idClicked, this,
@@ -265,7 +269,10 @@ void TDBRadioGroup::SetItems(const QStringList& captions)
     m_items = captions;
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(captions[i], this);
-        button->setAutoExclusive(false);
+        // Radio buttons to assistive technology (an auto-exclusive checkable button); the
+        // non-exclusive group leaves unchecking to checkOnly.
+        button->setAutoExclusive(true);
+        button->installEventFilter(this);
         ui::setAccessibleFromCaption(button, captions[i]);
         m_group->addButton(button, i);
     }
@@ -326,6 +333,50 @@ void TDBRadioGroup::checkOnly(int index)
     for (QAbstractButton* button : m_group->buttons()) {
         QSignalBlocker block(button);
         button->setChecked(m_group->id(button) == index);
+    }
+    // Tab enters the group at its checked item (the first when none is); the arrows move within.
+    const int tabStop = index >= 0 ? index : 0;
+    for (QAbstractButton* button : m_group->buttons())
+        button->setFocusPolicy(m_group->id(button) == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TDBRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !button || m_group->id(button) < 0)
+        return QGroupBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return QGroupBox::eventFilter(watched, event);
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QGroupBox::eventFilter(watched, event);
+    moveBy(m_group->id(button), step);
+    return true;
+}
+
+// An arrow moves to the neighbouring enabled item, wrapping, and chooses it as a click would.
+void TDBRadioGroup::moveBy(int from, int step)
+{
+    const int count = static_cast<int>(m_items.size());
+    for (int n = 1; n < count; ++n) {
+        const int index = ((from + step * n) % count + count) % count;
+        QAbstractButton* target = m_group->button(index);
+        if (!target || !target->isEnabled() || !target->isVisible())
+            continue;
+        target->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        ui::runGuarded([&] { choose(index); });
+        return;
     }
 }
 
@@ -471,13 +522,116 @@ void TDBComboBox::showPopup()
 
 // ---- TDBText -------------------------------------------------------------------------------
 
+namespace {
+
+// What a screen reader reads of a TDBText: its whole text, also through the text interface.
+class DBTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit DBTextAccessible(TDBText* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+        case QAccessible::Value:
+            return shown();
+        case QAccessible::Description:
+            return widget()->accessibleDescription().isEmpty() ? shown()
+                                                               : widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    // Read-only text without a cursor or selection.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const { return static_cast<const TDBText*>(widget())->Text(); }
+};
+
+QAccessibleInterface* dbTextAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TDBText") && object && object->isWidgetType())
+        return new DBTextAccessible(static_cast<TDBText*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TDBText::TDBText(QWidget* parent) : QLabel(parent), m_link(this)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(dbTextAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setMinimumWidth(1); // the label may be narrower than its text: the text is elided
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBText::showField);
 }
 
 void TDBText::showField()
 {
     const TField* field = Field();
-    setText(field ? field->DisplayText() : QString());
+    const QString text = field ? field->DisplayText() : QString();
+    if (text == m_text)
+        return;
+    const QString before = std::exchange(m_text, text);
+    showElided();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, 0, before, m_text);
+        QAccessible::updateAccessibility(&update);
+        QAccessibleValueChangeEvent value(this, m_text);
+        QAccessible::updateAccessibility(&value);
+    }
+}
+
+void TDBText::showElided()
+{
+    const int width = contentsRect().width() - 2 * margin() - std::max(0, indent());
+    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, std::max(0, width));
+    setText(shown);
+    setToolTip(shown == m_text ? QString() : m_text);
+}
+
+void TDBText::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    showElided();
+}
+
+void TDBText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showElided();
 }

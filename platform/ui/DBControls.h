@@ -114,7 +114,8 @@ private:
 
 // A group of radio buttons on a field: item i stands for Values[i] (the item's caption when no
 // values are given). Choosing an item writes its value at once; a value that matches no item
-// selects none.
+// selects none. By keyboard: Tab enters the group at its checked item and leaves it with the next
+// Tab; the arrow keys move to the neighbouring item and choose it, Space chooses the focused one.
 class TDBRadioGroup : public QGroupBox
 {
     Q_OBJECT
@@ -153,9 +154,13 @@ signals:
     // The person chose an item.
     void Clicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showField();
     void checkOnly(int index);
+    void moveBy(int from, int step);
     void choose(int index);
     QString valueOf(int index) const;
 
@@ -220,7 +225,9 @@ private:
     bool m_showing = false;
 };
 
-// A label showing a field's display text.
+// A label showing a field's display text. A text wider than the label is elided at its end; the
+// whole text is then its tooltip. To assistive technology it is static text whose value, text
+// interface and description give the whole text, under the accessible name the screen gives it.
 class TDBText : public QLabel
 {
     Q_OBJECT
@@ -233,8 +240,17 @@ public:
     const QString& DataField() const { return m_link.FieldName(); }
     TField* Field() const { return m_link.Field(); }
 
+    // The field's whole display text (the label may show it elided).
+    const QString& Text() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void showField();
+    void showElided();
 
     TFieldDataLink m_link;
+    QString m_text;
 };

@@ -86,8 +86,30 @@ const ModalDriver& modalDriver()
     return modalDriverSlot();
 }
 
+FocusReturn::FocusReturn()
+    : m_window(QApplication::activeWindow()), m_control(QApplication::focusWidget())
+{
+    if (m_control && m_control->window() != m_window)
+        m_control = nullptr;
+}
+
+FocusReturn::~FocusReturn()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != m_window && !modal->isAncestorOf(m_window))
+        return; // a dialog shown meanwhile keeps the focus
+    if (QApplication::activeWindow() != m_window)
+        m_window->activateWindow();
+    if (m_control && m_control->isVisible() && m_control->isEnabled() &&
+        m_window->focusWidget() != m_control && !m_window->focusWidget())
+        m_control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int execModal(QDialog& dialog)
 {
+    FocusReturn focusReturn;
     if (const ModalDriver& driver = modalDriverSlot())
         return driver(&dialog);
     QtTextScope qtTexts;
@@ -124,7 +146,14 @@ int showMessageBox(const MessageRequest& request)
         escape = box.addButton(QMessageBox::Cancel);
         break;
     }
-    box.setDefaultButton(first);
+    if (!request.detail.isEmpty())
+        box.setInformativeText(request.detail);
+    QPushButton* defaultButton = first;
+    for (QAbstractButton* button : box.buttons())
+        if (request.defaultResult != mrNone &&
+            resultOf(box.standardButton(button)) == request.defaultResult)
+            defaultButton = static_cast<QPushButton*>(button);
+    box.setDefaultButton(defaultButton);
     box.setEscapeButton(escape);
     box.exec();
     auto* clicked = box.clickedButton();
@@ -133,13 +162,24 @@ int showMessageBox(const MessageRequest& request)
     return resultOf(box.standardButton(clicked));
 }
 
+int showMessage(MessageRequest request)
+{
+    if (request.title.isEmpty())
+        request.title = defaultMessageTitle(request.type);
+    FocusReturn focusReturn;
+    if (const auto& driver = messageDriverSlot())
+        return driver(request);
+    return showMessageBox(request);
+}
+
 } // namespace ui
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, const QString& title)
 {
-    ui::MessageRequest request{text, type, buttons,
-                               title.isEmpty() ? ui::defaultMessageTitle(type) : title};
-    if (const auto& driver = ui::messageDriverSlot())
-        return driver(request);
-    return ui::showMessageBox(request);
+    ui::MessageRequest request;
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    request.title = title;
+    return ui::showMessage(request);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/ui/ModalResult.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QDialog;
@@ -22,6 +24,29 @@ struct MessageRequest
     TMsgDlgType type = mtInformation;
     TMsgDlgButtons buttons = mbOK;
     QString title; // the title shown (never empty)
+    // Shown beneath the text: what the question is about (a record's code and description).
+    QString detail;
+    // The answer that Enter gives (mrNone: the first button).
+    int defaultResult = mrNone;
+};
+
+// Shows a message box as the request describes, through the message driver or the production
+// box; returns the modal result of the button chosen. The focus returns to where it was.
+int showMessage(MessageRequest request);
+
+// Gives the focus back, when it goes, to the window and the control that had it when it was
+// made: a dialog or message box that ends leaves the person where they were.
+class FocusReturn
+{
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_control;
 };
 
 // The title a message box of this kind shows when none is given.

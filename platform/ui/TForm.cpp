@@ -41,6 +41,7 @@ int TForm::runModal()
     m_modalResult = mrNone;
     m_freeAfterModal = false;
     m_modal = true;
+    const ui::FocusReturn focusReturn; // after the form is hidden, the focus goes back
     auto end = qScopeGuard([&] {
         if (!self)
             return;

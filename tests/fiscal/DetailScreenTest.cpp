@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -452,6 +455,215 @@ TEST_F(FiscalReadOnlyUserTest, WithoutTheUpdateRightOpeningClearsTheRecordOnlyAn
     EXPECT_EQ(Table(), before);
     EXPECT_DOUBLE_EQ(MainTable().FieldByName(QStringLiteral("ALIQ_PIS_CUMULATIVO")).AsFloat(),
                      0.65);
+}
+
+TEST_F(DetailScreenTest, TheGroupsAreWorkedByKeysAndTheirExitRuleWaitsForAControlOfTheScreen)
+{
+    QWidget other; // another window of the desktop
+    other.setWindowTitle(QStringLiteral("Outra janela"));
+    other.resize(200, 100);
+    OnNew([&](Detalhe_t& d) {
+        Type(d.DBEdit1, QStringLiteral("10"));
+        Type(d.DBEdit2, QStringLiteral("Saída por teclado"));
+        Focus(d.dbeSituacaoReversa);
+        QTest::keyClick(d.dbeSituacaoReversa, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.rgOperacao->Button(0));
+        QTest::keyClick(d.rgOperacao->Button(0), Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), d.rgOperacao->Button(1));
+        EXPECT_EQ(Field("OPERACAO").toString(), QStringLiteral("S"));
+        EXPECT_FALSE(d.CBReceitasTributadasMI->isEnabled()); // the operation's rules ran
+        EXPECT_FALSE(d.CkB_PossuiExcecaoBasePisCofins->isEnabled());
+
+        // Another window takes the focus and gives it back: the group was not left.
+        other.show();
+        Activate(&other);
+        Activate(&d);
+        EXPECT_EQ(d.focusWidget(), d.rgOperacao->Button(1));
+        EXPECT_FALSE(Stored(QStringLiteral("10"), QStringLiteral("OPERACAO")).isValid());
+        EXPECT_EQ(MainTable().State(), TDataSetState::dsInsert);
+
+        // Tab leaves it for the kind group: now the exit rule saves.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rgTipoTributacao->Button(0));
+        EXPECT_EQ(Stored(QStringLiteral("10"), QStringLiteral("OPERACAO")), QStringLiteral("S"));
+        EXPECT_EQ(MainTable().State(), TDataSetState::dsEdit);
+    });
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_TRUE(errorDialogs.isEmpty());
+}
+
+TEST_F(DetailScreenTest, AnExistingSituationsGroupsAreReadDisabledWithTheirItems)
+{
+    OnChange(QStringLiteral("50"), [](Detalhe_t& d) {
+        for (TDBRadioGroup* group : {d.rgOperacao, d.rgTipoTributacao}) {
+            SCOPED_TRACE(group->objectName().toStdString());
+            ASSERT_FALSE(group->isEnabled());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(group);
+            ASSERT_NE(accessible, nullptr);
+            QStringList checked;
+            int items = 0;
+            for (int i = 0; i < accessible->childCount(); ++i) {
+                QAccessibleInterface* item = accessible->child(i);
+                if (item->role() != QAccessible::RadioButton)
+                    continue;
+                ++items;
+                EXPECT_TRUE(item->state().disabled);
+                if (item->state().checked)
+                    checked << item->text(QAccessible::Name);
+            }
+            EXPECT_EQ(items, 3);
+            EXPECT_EQ(checked, QStringList{group == d.rgOperacao ? QStringLiteral("Entradas")
+                                                                 : QStringLiteral("Tributada")});
+        }
+    });
+}
+
+TEST_F(DetailScreenTest, TheReverseDescriptionIsReadAndElidedWithItsWholeText)
+{
+    const QString longText =
+        QStringLiteral("Operação Tributável com Alíquota Básica, descrição longa demais para a "
+                       "linha da tela de detalhe, que precisa ser abreviada com reticências");
+    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = 'Operação Tributável "
+        "com Alíquota Básica, descrição longa demais para a linha da tela de detalhe, que "
+        "precisa ser abreviada com reticências' WHERE CODIGO_SITUACAO_PIS_COFINS = '01'");
+    Reopen();
+    OnChange(QStringLiteral("50"), [&](Detalhe_t& d) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(d.dbtDescReversa);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name),
+                  QStringLiteral("Descrição da Sit. Tributária Reversa"));
+        EXPECT_EQ(accessible->text(QAccessible::Value), longText);
+        EXPECT_EQ(accessible->text(QAccessible::Description), longText);
+        ASSERT_NE(accessible->textInterface(), nullptr);
+        EXPECT_EQ(accessible->textInterface()->text(0, 200), longText);
+        EXPECT_EQ(d.dbtDescReversa->toolTip(), longText);
+        // Within the screen, ending in an ellipsis.
+        const QRect shown = d.dbtDescReversa->geometry();
+        EXPECT_LE(shown.x() +
+                      d.dbtDescReversa->fontMetrics().horizontalAdvance(d.dbtDescReversa->text()),
+                  d.dbtDescReversa->parentWidget()->width());
+        EXPECT_TRUE(d.dbtDescReversa->text().endsWith(QChar(0x2026)));
+
+        // Emptied, it reads empty.
+        Type(d.dbeSituacaoReversa, QString());
+        QTest::keyClick(d.dbeSituacaoReversa, Qt::Key_Tab);
+        EXPECT_TRUE(accessible->text(QAccessible::Value).isEmpty());
+        EXPECT_TRUE(d.dbtDescReversa->toolTip().isEmpty());
+    });
+}
+
+// Real message boxes answered by a person at a desktop whose window manager activates each box
+// as it opens and the window beneath it again as it closes.
+class RealBoxes
+{
+public:
+    RealBoxes() : m_previous(ui::setMessageDriver({}))
+    {
+        QObject::connect(&m_person, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QWidget* beneath = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            QApplication::setActiveWindow(box);
+            texts << box->text();
+            box->defaultButton()->click();
+            if (beneath)
+                QApplication::setActiveWindow(beneath);
+        });
+        m_person.start(10);
+    }
+    ~RealBoxes() { ui::setMessageDriver(std::move(m_previous)); }
+
+    QStringList texts;
+
+private:
+    ui::MessageDriver m_previous;
+    QTimer m_person;
+};
+
+// Leaving the operation group of a new situation whose code exists warns once, however the
+// group is left.
+TEST_F(DetailScreenTest, ADuplicateCodeIsWarnedOnceOnLeavingTheGroup)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(Detalhe_t&)> leave;
+    } ways[] = {
+        {"Tab", [](Detalhe_t&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"click on a field", [](Detalhe_t& d) { Focus(d.DBEdit2); }},
+        {"Grava", [](Detalhe_t& d) { Click(d.B_Grava); }},
+        {"Novo", [](Detalhe_t& d) { Click(d.B_Novo); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        OnNew([&](Detalhe_t& d) {
+            Type(d.DBEdit1, QStringLiteral("50"));
+            Type(d.DBEdit2, QStringLiteral("Repetida"));
+            Focus(d.rgOperacao->Button(0));
+            QTest::keyClick(d.rgOperacao->Button(0), Qt::Key_Right);
+            ASSERT_EQ(Field("OPERACAO").toString(), QStringLiteral("S"));
+            RealBoxes boxes;
+            way.leave(d);
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Essa Situação Tributária "
+                                                              "Pis/Cofins já está cadastrada. "
+                                                              "Por favor verifique!")});
+            EXPECT_EQ(QApplication::focusWidget(), d.DBEdit1);
+            EXPECT_EQ(MainTable().State(), TDataSetState::dsInsert);
+        });
+    }
+    EXPECT_TRUE(errorDialogs.isEmpty());
+}
+
+// With the cursor in an empty reverse code, every way of closing ends in the question about
+// unsaved changes; No discards and closes, Cancel stays.
+TEST_F(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
+{
+    const auto before = Table();
+    const struct
+    {
+        const char* how;
+        std::function<void(Detalhe_t&)> close;
+    } ways[] = {
+        {"Sair", [](Detalhe_t& d) { Click(d.B_Sair); }},
+        {"Esc", [](Detalhe_t& d) { QTest::keyClick(d.dbeSituacaoReversa, Qt::Key_Escape); }},
+        {"window close", [](Detalhe_t& d) { d.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        for (const bool changed : {true, false}) {
+            dialogs.Clear();
+            OnChange(QStringLiteral("50"), [&](Detalhe_t& d) {
+                if (changed)
+                    Type(d.DBEdit2, QStringLiteral("Descrição trocada"));
+                Type(d.dbeSituacaoReversa, QString());
+                ASSERT_TRUE(d.dbeSituacaoReversa->hasFocus());
+                dialogs.Answer(mrCancel);
+                way.close(d);
+                ASSERT_EQ(dialogs.Messages().size(), 1);
+                EXPECT_EQ(dialogs.LastMessage().text,
+                          QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                EXPECT_TRUE(d.isVisible());
+                dialogs.Answer(mrNo);
+                way.close(d);
+                EXPECT_EQ(dialogs.Messages().size(), 2);
+                EXPECT_FALSE(d.isVisible());
+            });
+        }
+    }
+    // A new situation (its defaults count as changes) is asked about, then discarded.
+    dialogs.Clear();
+    OnNew([&](Detalhe_t& d) {
+        Type(d.DBEdit1, QStringLiteral("17"));
+        Focus(d.dbeSituacaoReversa);
+        dialogs.Answer(mrNo);
+        QTest::keyClick(d.dbeSituacaoReversa, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(Table(), before);
+    EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
 } // namespace

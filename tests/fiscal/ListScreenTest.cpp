@@ -1,9 +1,11 @@
 #include "FiscalTestSupport.h"
 
+#include "lookup/TF_FiltroGlobal2.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/grid/TcxGrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 
@@ -331,6 +333,9 @@ TEST_F(ListScreenTest, DeleteAsksAndRemovesTheRowOnYesOnly)
     dialogs.Answer(mrNo);
     Click(lista->B_Exclui);
     EXPECT_EQ(dialogs.LastMessage().text, QStringLiteral("Deseja excluir registro?"));
+    // The question names the record, and Enter answers No.
+    EXPECT_EQ(dialogs.LastMessage().detail, QStringLiteral("99 - Outras Operações"));
+    EXPECT_EQ(dialogs.LastMessage().defaultResult, mrNo);
     EXPECT_TRUE(Stored(QStringLiteral("99"), QStringLiteral("DESCRICAO")).isValid());
 
     dialogs.Answer(mrYes);
@@ -379,6 +384,122 @@ TEST_F(FiscalReadOnlyUserTest, AUserWhoMayOnlyLookGetsNeitherNewNorDelete)
     EXPECT_TRUE(lista->B_Altera->isEnabled());
     QTest::keyClick(lista->cxGrid1DBTableView1, Qt::Key_Insert);
     EXPECT_TRUE(dialogs.Forms().isEmpty());
+}
+
+// The list says under the grid how many situations it lists and whether a filter is active, in
+// words a screen reader reads; reading the list again keeps the columns as fitted.
+TEST_F(ListScreenTest, TheCountAndTheFilterShowUnderTheGridAndTheColumnsKeepTheirWidths)
+{
+    ShowList();
+    QHeaderView* header = lista->cxGrid1DBTableView1->horizontalHeader();
+    const auto widths = [header] {
+        QList<int> w;
+        for (int i = 0; i < header->count(); ++i)
+            w << header->sectionSize(i);
+        return w;
+    };
+    // The widths the columns have once the window is resized: fitted to the grid's width.
+    const auto fitted = [this, &widths] {
+        QApplication::processEvents(); // what the person sees once the list is drawn
+        const QList<int> now = widths();
+        const QSize size = lista->size();
+        lista->resize(size + QSize(1, 0));
+        QApplication::processEvents();
+        lista->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(now, widths()) << "the widths changed with a resize";
+        return now;
+    };
+    const QList<int> designed = fitted();
+    const auto status = [this] {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(lista->statusLabel);
+        return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(status(), QStringLiteral("33 situações listadas"));
+
+    const auto filter = [this](const char* operacao) {
+        dialogs.OnModal([operacao](TForm& form) {
+            auto& dialog = static_cast<TF_FiltroGlobal2&>(form);
+            TQuery& criterio = *dialog.Q_Criterio;
+            for (criterio.First(); !criterio.IsEmpty();)
+                criterio.Delete();
+            if (operacao) {
+                criterio.Append();
+                criterio.FieldByName(QStringLiteral("CAMPO"))
+                    .SetAsString(QStringLiteral("OPERACAO"));
+                criterio.FieldByName(QStringLiteral("OPERADOR"))
+                    .SetAsString(QStringLiteral("IGUAL"));
+                criterio.FieldByName(QStringLiteral("VALOR1"))
+                    .SetAsString(QString::fromLatin1(operacao));
+                criterio.Post();
+            }
+            Click(dialog.B_OK);
+            return mrNone;
+        });
+        Click(lista->B_Filtro);
+    };
+    const struct
+    {
+        const char* operacao;
+        const char* shown;
+    } cases[] = {
+        {"S", "10 situações listadas (filtro ativo)"},
+        {"O", "1 situação listada (filtro ativo)"},
+        {"X", "0 situações listadas (filtro ativo)"},
+        {nullptr, "33 situações listadas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        filter(c.operacao);
+        EXPECT_EQ(status(), QString::fromUtf8(c.shown));
+        fitted();
+    }
+
+    // A change left with "Não" and a delete: the same widths, the count follows.
+    GoTo(QStringLiteral("99"));
+    dialogs.OnModal([this](TForm&) {
+        Type(Detalhe().DBEdit2, QStringLiteral("Trocada"));
+        dialogs.Answer(mrNo);
+        Click(Detalhe().B_Sair);
+        return mrNone;
+    });
+    Click(lista->B_Altera);
+    EXPECT_EQ(fitted(), designed);
+    dialogs.Answer(mrYes);
+    Click(lista->B_Exclui);
+    EXPECT_EQ(status(), QStringLiteral("32 situações listadas"));
+    EXPECT_EQ(fitted(), designed);
+    EXPECT_TRUE(errorDialogs.isEmpty());
+}
+
+// When the detail screen or a question ends, the list window has the keyboard again.
+TEST_F(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDeleteQuestion)
+{
+    ShowList();
+    QWidget* grid = lista->cxGrid1DBTableView1;
+    Focus(grid);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    GoTo(QStringLiteral("99"));
+    dialogs.OnModal([this](TForm& form) {
+        Activate(&form);
+        Type(Detalhe().DBEdit2, QStringLiteral("Trocada"));
+        dialogs.Answer(mrNo);
+        QTest::keyClick(Detalhe().DBEdit2, Qt::Key_Escape);
+        return mrNone;
+    });
+    QTest::keyClick(grid, Qt::Key_Return, Qt::AltModifier); // Alt+Enter: "&Altera"
+    ASSERT_EQ(dialogs.Forms().size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), lista.data());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // The keys work again at once: Ctrl+Del asks about the row, No keeps it.
+    dialogs.Answer(mrNo);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.LastMessage().text, QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(Stored(QStringLiteral("99"), QStringLiteral("DESCRICAO")).isValid());
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "host/HostSession.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Settings.h"
+#include "tests/erpdb/ErpdbTestSupport.h"
 #include "tests/support/TestTempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -221,6 +223,70 @@ TEST_F(HostProgramTest, TheHostSetsUpItsSessionAsTheErpDoesAtLogin)
         FAIL() << "the role must be enabled with its password";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("ORA-01979"))) << qPrintable(e.Message());
+    }
+}
+
+// The picture of the detail screen changes no data, whatever the screen's opening saves, and the
+// host always exits: a message the opening shows fails the run with that message.
+TEST_F(HostProgramTest, TheDetailScreenshotWritesNothingAndAlwaysExits)
+{
+    ErpTestDatabase erp;
+    settings::StoreRolePassword(erp.path, erp.rolePassword);
+    const auto stored = [&erp] {
+        erpdb::test::Db db(erp.path);
+        QStringList lines;
+        for (const auto& row :
+             erpdb::test::Must(db.get(), "SELECT * FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                                         "ORDER BY CODIGO_SITUACAO_PIS_COFINS")
+                 .rows) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+            lines << values.join(QLatin1Char('|'));
+        }
+        return lines;
+    };
+    const struct
+    {
+        const char* name;
+        const char* update; // makes the opening of situation 01 save, or fail to
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"saved on opening",
+         "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65 "
+         "WHERE CODIGO_SITUACAO_PIS_COFINS = '01'",
+         0, nullptr},
+        {"refused on opening",
+         "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
+         "CODIGO_SIT_PIS_COFINS_REVERSA = 'ZZ' WHERE CODIGO_SITUACAO_PIS_COFINS = '01'",
+         1, "A Situação Tributária Reversa de Pis/Cofins é inválida. Por favor verifique!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            erpdb::test::Db db(erp.path);
+            erpdb::test::Must(db.get(), c.update);
+        }
+        const QStringList before = stored();
+        const QString detail = file(QStringLiteral("detail.png"));
+        QFile::remove(detail);
+        const HostRun run =
+            runHost({QStringLiteral("--database"), erp.path, QStringLiteral("--screenshot"),
+                     file(QStringLiteral("list.png")), QStringLiteral("--detail-screenshot"),
+                     detail, QStringLiteral("--detail-code"), QStringLiteral("01")},
+                    environment);
+        ASSERT_FALSE(run.crashed) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (c.message)
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        else
+            EXPECT_FALSE(run.err.contains(QStringLiteral("erp-host:"))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("rendered 'Detalhe Situação Tributária PIS/COFINS' to ")))
+            << run.out.toStdString();
+        EXPECT_FALSE(QImage(detail).isNull());
+        EXPECT_EQ(stored(), before);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/TForm.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -184,4 +186,136 @@ TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboWriteAtOnce)
     EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(operacao->ItemIndex(), 0);
     EXPECT_TRUE(caught.isEmpty());
+}
+
+// A radio group is worked by keyboard as a person expects of radio buttons, and a screen reader
+// sees radio buttons with their state, also while the group is disabled.
+TEST_F(DataControlsTest, ARadioGroupIsWorkedByKeysAndReadAsRadioButtons)
+{
+    auto* before = Add<TDBEdit>("DESCRICAO");
+    auto* operacao = Add<TDBRadioGroup>("OPERACAO");
+    operacao->SetCaption(QStringLiteral("&Operação"));
+    operacao->SetColumns(3);
+    operacao->SetItems(
+        {QStringLiteral("Entradas"), QStringLiteral("Saídas"), QStringLiteral("Outras")});
+    operacao->SetValues({QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("O")});
+    auto* after = Add<TDBCheckBox>("TRIBUTADO_ALIQUOTA_ZERO");
+    Show();
+    ASSERT_EQ(operacao->ItemIndex(), 1); // "01" is of exits
+
+    // Tab enters at the checked item, the arrows move and choose (wrapping), Tab leaves.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), operacao->Button(1));
+    const struct
+    {
+        Qt::Key key;
+        int index;
+        const char* value;
+    } steps[] = {
+        {Qt::Key_Right, 2, "O"}, {Qt::Key_Right, 0, "E"}, {Qt::Key_Left, 2, "O"},
+        {Qt::Key_Up, 1, "S"},    {Qt::Key_Down, 2, "O"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), operacao->Button(step.index)) << step.value;
+        EXPECT_EQ(operacao->ItemIndex(), step.index) << step.value;
+        EXPECT_EQ(Field("OPERACAO").AsString(), QString::fromLatin1(step.value));
+    }
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), operacao->Button(2)); // back at the checked item
+
+    // Space chooses the focused item.
+    operacao->Button(0)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(operacao->Button(0), Qt::Key_Space);
+    EXPECT_EQ(Field("OPERACAO").AsString(), QStringLiteral("E"));
+
+    // Read as radio buttons under their captions, the chosen one checked; a disabled group
+    // still lists its items.
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        operacao->setEnabled(enabled);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(operacao);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Operação"));
+        QStringList items;
+        for (int i = 0; i < group->childCount(); ++i) {
+            QAccessibleInterface* item = group->child(i);
+            if (item->role() != QAccessible::RadioButton)
+                continue;
+            items << item->text(QAccessible::Name);
+            EXPECT_EQ(item->state().checked, i == 0) << i;
+            EXPECT_EQ(item->state().disabled, !enabled) << i;
+        }
+        EXPECT_EQ(items, (QStringList{QStringLiteral("Entradas"), QStringLiteral("Saídas"),
+                                      QStringLiteral("Outras")}));
+    }
+
+    // A value of no item checks none, and Tab then enters at the first item.
+    operacao->setEnabled(true);
+    Field("OPERACAO").SetAsString(QStringLiteral("X"));
+    EXPECT_EQ(operacao->ItemIndex(), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(operacao->Button(i)->isChecked()) << i;
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), operacao->Button(0));
+
+    // Read-only: the arrows move the focus and leave the record alone.
+    query.Cancel();
+    operacao->SetReadOnly(true);
+    operacao->Button(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(operacao->Button(1), Qt::Key_Right);
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Field("OPERACAO").AsString(), QStringLiteral("S"));
+    EXPECT_EQ(operacao->ItemIndex(), 1);
+    EXPECT_TRUE(caught.isEmpty());
+}
+
+// A data text gives a screen reader the whole text it shows, also when the label elides it.
+TEST_F(DataControlsTest, ADataTextIsReadWholeAndElidedWhenNarrow)
+{
+    auto* texto = Add<TDBText>("DESCRICAO");
+    texto->setAccessibleName(QStringLiteral("Descrição"));
+    Show();
+    const QString shortText = query.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    ASSERT_FALSE(shortText.isEmpty());
+
+    const QString longText = QStringLiteral("Operação tributável com alíquota diferenciada, ") +
+                             QStringLiteral("longa o bastante para não caber na tela estreita");
+    query.Edit();
+    Field("DESCRICAO").SetAsString(longText);
+    texto->setFixedWidth(120);
+    QApplication::processEvents();
+
+    EXPECT_EQ(texto->Text(), longText);
+    EXPECT_TRUE(texto->text().endsWith(QChar(0x2026))) << texto->text().toStdString();
+    EXPECT_LE(texto->fontMetrics().horizontalAdvance(texto->text()), 120);
+    EXPECT_EQ(texto->toolTip(), longText);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(texto);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Descrição"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), longText);
+    EXPECT_EQ(accessible->text(QAccessible::Description), longText);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), longText.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), longText);
+
+    // Wide enough: shown whole, no tooltip; an empty field reads empty.
+    texto->setFixedWidth(2000);
+    QApplication::processEvents();
+    EXPECT_EQ(texto->text(), longText);
+    EXPECT_TRUE(texto->toolTip().isEmpty());
+    Field("DESCRICAO").Clear();
+    EXPECT_TRUE(texto->text().isEmpty());
+    EXPECT_TRUE(accessible->text(QAccessible::Value).isEmpty());
+    EXPECT_EQ(text->characterCount(), 0);
+    query.Cancel();
+    EXPECT_EQ(accessible->text(QAccessible::Value), shortText);
 }

@@ -214,3 +214,50 @@ TEST(MessageBoxTest, ProductionBoxShowsTheRequestAndMapsTheButtonPressed)
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
     }
 }
+
+// A question about a record names it beneath the text and may make No the answer of Enter; when
+// the box ends, the window and the control that had the focus have it again.
+TEST(MessageBoxTest, EnterGivesTheDefaultAnswerAndTheFocusReturns)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Lista"));
+    auto* edit = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.resize(300, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+
+    const struct
+    {
+        int defaultResult;
+        int expected;
+    } cases[] = {{mrNo, mrNo}, {mrNone, mrYes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultResult);
+        QString detail;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = shownBox();
+            if (!box)
+                return;
+            detail = box->informativeText();
+            box->activateWindow(); // as a window manager does for a new dialog
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        ui::MessageRequest question;
+        question.text = QStringLiteral("Deseja excluir registro?");
+        question.type = mtConfirmation;
+        question.buttons = mbYesNo;
+        question.detail = QStringLiteral("99 - Outras Operações");
+        question.defaultResult = c.defaultResult;
+        EXPECT_EQ(ui::showMessage(question), c.expected);
+        EXPECT_EQ(detail, QStringLiteral("99 - Outras Operações"));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), other);
+    }
+    Q_UNUSED(edit);
+}

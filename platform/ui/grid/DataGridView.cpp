@@ -5,11 +5,40 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Titles wider than their column end in an ellipsis instead of being cut at both sides.
+class ElidingHeaderView : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        int width = sectionSize(logicalIndex) - 2 * margin;
+        if (option->sortIndicator != QStyleOptionHeader::None)
+            width -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this) + margin;
+        option->text =
+            option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(0, width));
+    }
+};
+
+} // namespace
 
 DataGridView::DataGridView(QWidget* parent)
     : QTableView(parent), m_model(new DataSetModel(this)), m_fetchTimer(new QTimer(this))
 {
+    auto* header = new ElidingHeaderView(Qt::Horizontal, this);
+    header->setSectionsClickable(true); // as the table view's own header: titles sort
+    setHorizontalHeader(header);
     setModel(m_model);
     m_fetchTimer->setSingleShot(true);
     m_fetchTimer->setInterval(0);
