@@ -302,6 +302,29 @@ TEST(GeneratorTest, ContractsOfRealServicesCompileAndRoundTrip)
     }
 }
 
+// An rpc part typed with a simple type that is not an enumeration takes its base type.
+TEST(GeneratorTest, RpcPartOfASimpleTypeIsItsBaseType)
+{
+    const char* wsdl = R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/"
+    xmlns:t="urn:t" targetNamespace="urn:t">
+  <types><xs:schema targetNamespace="urn:t">
+    <xs:simpleType name="Cep"><xs:restriction base="xs:string"><xs:length value="8"/></xs:restriction></xs:simpleType>
+    <xs:simpleType name="Codigo"><xs:restriction base="xs:int"/></xs:simpleType>
+  </xs:schema></types>
+  <message name="In"><part name="cep" type="t:Cep"/><part name="codigo" type="t:Codigo"/></message>
+  <portType name="IConsulta"><operation name="Consulta"><input message="t:In"/></operation></portType>
+  <binding name="B" type="t:IConsulta"><soap:binding style="rpc"/></binding>
+</definitions>)";
+    const GeneratedUnit unit = GenerateUnit(wsdl, UnitOptions{"Consulta", {}, {}, {}});
+    EXPECT_TRUE(unit.source.contains(
+        "{QStringLiteral(\"Consulta\"), {{QStringLiteral(\"cep\"), "
+        "TParamType::Scalar(TPropKind::WideText)}, {QStringLiteral(\"codigo\"), "
+        "TParamType::Scalar(TPropKind::Integer)}}, std::nullopt}"))
+        << unit.source.toStdString();
+    EXPECT_FALSE(unit.header.contains("Cep")) << "no type of its own";
+}
+
 // Schema files: followed beside the document and below its folder, never elsewhere.
 TEST(GeneratorTest, SchemaFilesAreReadOnlyFromTheDocumentsFolder)
 {

@@ -223,22 +223,24 @@ private:
         return t;
     }
 
+    QN resolved(QN name) const
+    {
+        for (size_t hops = 0; hops <= m_aliases.size(); ++hops) {
+            auto it = m_aliases.find(name);
+            if (it == m_aliases.end())
+                return name;
+            name = it->second;
+        }
+        fail(QStringLiteral("simple type %1 is derived from itself").arg(name.second));
+    }
+
     // Every reference to an alias stands for the type it finally names.
     void resolveAliases()
     {
-        std::map<QN, QN> aliases;
         for (const TypeDef& t : m_types)
             if (t.kind == TypeDef::Alias)
-                aliases[t.xml] = t.aliasOf;
-        auto resolve = [&aliases](QN name) {
-            for (size_t hops = 0; hops <= aliases.size(); ++hops) {
-                auto it = aliases.find(name);
-                if (it == aliases.end())
-                    return name;
-                name = it->second;
-            }
-            fail(QStringLiteral("simple type %1 is derived from itself").arg(name.second));
-        };
+                m_aliases[t.xml] = t.aliasOf;
+        auto resolve = [this](const QN& name) { return resolved(name); };
         auto resolveFields = [&resolve](QList<FieldDef>& fields) {
             for (FieldDef& f : fields)
                 if (!f.schemaRef)
@@ -486,7 +488,7 @@ private:
                     params.append({f.name, f.type, f.optional, f.nillable});
             } else {
                 params.append({part->attr(QStringLiteral("name")),
-                               part->qname(QStringLiteral("type")), false, false});
+                               resolved(part->qname(QStringLiteral("type"))), false, false});
             }
         }
         if (!output) {
@@ -1117,6 +1119,7 @@ private:
     std::vector<TypeDef> m_types;
     std::map<QN, QN> m_elements;
     std::map<QN, QList<FieldDef>> m_wrappers;
+    std::map<QN, QN> m_aliases;
     QList<Interface> m_interfaces;
     std::vector<const TypeDef*> m_declaredTypes;
     std::vector<const TypeDef*> m_declaredClasses;
