@@ -681,94 +681,16 @@ void registerTypes()
     reg.RegisterXSClass(ReprogramaSMPModeloIntegracao::ClassInfo(),
                         ns(wsdl::ContractNamespaceOf("ReprogramaSMPModeloIntegracao2")),
                         QStringLiteral("ReprogramaSMPModeloIntegracao"));
-    reg.RegisterXSClass(RetornoAtualizaPreSMPCarregamento2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoAtualizaPreSMPCarregamento2"),
-                        QStringLiteral("RetornoAtualizaPreSMPCarregamento"));
-    reg.RegisterXSClass(RetornoAtualizaPreSMPCarregamento::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoAtualizaPreSMPCarregamento"));
-    reg.RegisterXSClass(RetornoBuscaListaSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaListaSMP2"),
-                        QStringLiteral("RetornoBuscaListaSMP"));
-    reg.RegisterExternalPropName(RetornoBuscaListaSMP2::ClassInfo(),
-                                 QStringLiteral("ListaResumidaSMPs"),
-                                 QStringLiteral("[ArrayItemName=\"SMPResumidaModeloIntegracao\"]"));
-    reg.RegisterXSClass(RetornoBuscaListaSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaListaSMP"));
-    reg.RegisterXSClass(RetornoBuscaSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaSMP2"), QStringLiteral("RetornoBuscaSMP"));
-    reg.RegisterXSClass(RetornoBuscaSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaSMP"));
-    reg.RegisterXSClass(RetornoBuscaSMPPlanoViagem2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaSMPPlanoViagem2"),
-                        QStringLiteral("RetornoBuscaSMPPlanoViagem"));
-    reg.RegisterExternalPropName(
-        RetornoBuscaSMPPlanoViagem2::ClassInfo(), QStringLiteral("ListaSMPPlanoViagem"),
-        QStringLiteral("[ArrayItemName=\"SMPPlanoViagemModeloIntegracao\"]"));
-    reg.RegisterXSClass(RetornoBuscaSMPPlanoViagem::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaSMPPlanoViagem"));
-    reg.RegisterXSClass(RetornoBuscaTipoCarga2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaTipoCarga2"),
-                        QStringLiteral("RetornoBuscaTipoCarga"));
-    reg.RegisterExternalPropName(RetornoBuscaTipoCarga2::ClassInfo(), QStringLiteral("TiposCarga"),
-                                 QStringLiteral("[ArrayItemName=\"TipoCargaModeloIntegracao\"]"));
-    reg.RegisterXSClass(RetornoBuscaTipoCarga::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaTipoCarga"));
-    reg.RegisterXSClass(RetornoBuscaTiposCarga2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaTiposCarga2"),
-                        QStringLiteral("RetornoBuscaTiposCarga"));
-    reg.RegisterExternalPropName(RetornoBuscaTiposCarga2::ClassInfo(), QStringLiteral("TiposCarga"),
-                                 QStringLiteral("[ArrayItemName=\"TipoCargaModeloIntegracao\"]"));
-    reg.RegisterXSClass(RetornoBuscaTiposCarga::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoBuscaTiposCarga"));
-    reg.RegisterXSClass(RetornoCancelaSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoCancelaSMP2"), QStringLiteral("RetornoCancelaSMP"));
-    reg.RegisterXSClass(RetornoCancelaSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoCancelaSMP"));
-    reg.RegisterXSClass(RetornoFinalizaSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoFinalizaSMP2"),
-                        QStringLiteral("RetornoFinalizaSMP"));
-    reg.RegisterXSClass(RetornoFinalizaSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoFinalizaSMP"));
-    reg.RegisterXSClass(RetornoInserePontoSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoInserePontoSMP2"),
-                        QStringLiteral("RetornoInserePontoSMP"));
-    reg.RegisterXSClass(RetornoInserePontoSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoInserePontoSMP"));
-    reg.RegisterXSClass(RetornoInserePreSMP2::ClassInfo(), ns(wsdl::NegocioRetorno),
-                        QStringLiteral("RetornoInserePreSMP2"),
-                        QStringLiteral("RetornoInserePreSMP"));
-    reg.RegisterXSClass(RetornoInserePreSMP::ClassInfo(), ns(wsdl::NegocioRetorno),
-                        QStringLiteral("RetornoInserePreSMP"));
-    reg.RegisterXSClass(RetornoInsereSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoInsereSMP2"), QStringLiteral("RetornoInsereSMP"));
-    reg.RegisterXSClass(RetornoInsereSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoInsereSMP"));
     reg.RegisterXSClass(RetornoMensagem2::ClassInfo(), ns(wsdl::ModeloRetorno),
                         QStringLiteral("RetornoMensagem2"), QStringLiteral("RetornoMensagem"));
     reg.RegisterXSClass(RetornoMensagem::ClassInfo(), ns(wsdl::ModeloRetorno),
                         QStringLiteral("RetornoMensagem"));
-    reg.RegisterXSClass(RetornoMensagemModelo2::ClassInfo(), ns(wsdl::ModeloRetorno),
-                        QStringLiteral("RetornoMensagemModelo2"),
-                        QStringLiteral("RetornoMensagemModelo"));
-    reg.RegisterExternalPropName(RetornoMensagemModelo2::ClassInfo(),
-                                 QStringLiteral("MensagensAviso"),
-                                 QStringLiteral("[ArrayItemName=\"RetornoMensagem\"]"));
-    reg.RegisterExternalPropName(RetornoMensagemModelo2::ClassInfo(),
-                                 QStringLiteral("MensagensSucesso"),
-                                 QStringLiteral("[ArrayItemName=\"RetornoMensagem\"]"));
-    reg.RegisterXSClass(RetornoMensagemModelo::ClassInfo(), ns(wsdl::ModeloRetorno),
-                        QStringLiteral("RetornoMensagemModelo"));
     reg.RegisterXSClass(RetornoModelo2::ClassInfo(), ns(wsdl::ModeloRetorno),
                         QStringLiteral("RetornoModelo2"), QStringLiteral("RetornoModelo"));
     reg.RegisterExternalPropName(RetornoModelo2::ClassInfo(), QStringLiteral("MensagensErro"),
                                  QStringLiteral("[ArrayItemName=\"RetornoMensagem\"]"));
     reg.RegisterXSClass(RetornoModelo::ClassInfo(), ns(wsdl::ModeloRetorno),
                         QStringLiteral("RetornoModelo"));
-    reg.RegisterXSClass(RetornoReprogramaSMP2::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoReprogramaSMP2"),
-                        QStringLiteral("RetornoReprogramaSMP"));
-    reg.RegisterXSClass(RetornoReprogramaSMP::ClassInfo(), ns(wsdl::Retorno),
-                        QStringLiteral("RetornoReprogramaSMP"));
     reg.RegisterXSClass(SMPModeloIntegracao2::ClassInfo(), ns(wsdl::Modelo),
                         QStringLiteral("SMPModeloIntegracao2"),
                         QStringLiteral("SMPModeloIntegracao"));
@@ -847,6 +769,84 @@ void registerTypes()
     reg.RegisterXSClass(VeiculoModeloIntegracao::ClassInfo(),
                         ns(wsdl::ContractNamespaceOf("VeiculoModeloIntegracao2")),
                         QStringLiteral("VeiculoModeloIntegracao"));
+    reg.RegisterXSClass(RetornoBuscaListaSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaListaSMP2"),
+                        QStringLiteral("RetornoBuscaListaSMP"));
+    reg.RegisterExternalPropName(RetornoBuscaListaSMP2::ClassInfo(),
+                                 QStringLiteral("ListaResumidaSMPs"),
+                                 QStringLiteral("[ArrayItemName=\"SMPResumidaModeloIntegracao\"]"));
+    reg.RegisterXSClass(RetornoBuscaListaSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaListaSMP"));
+    reg.RegisterXSClass(RetornoBuscaSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaSMP2"), QStringLiteral("RetornoBuscaSMP"));
+    reg.RegisterXSClass(RetornoBuscaSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaSMP"));
+    reg.RegisterXSClass(RetornoBuscaSMPPlanoViagem2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaSMPPlanoViagem2"),
+                        QStringLiteral("RetornoBuscaSMPPlanoViagem"));
+    reg.RegisterExternalPropName(
+        RetornoBuscaSMPPlanoViagem2::ClassInfo(), QStringLiteral("ListaSMPPlanoViagem"),
+        QStringLiteral("[ArrayItemName=\"SMPPlanoViagemModeloIntegracao\"]"));
+    reg.RegisterXSClass(RetornoBuscaSMPPlanoViagem::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaSMPPlanoViagem"));
+    reg.RegisterXSClass(RetornoBuscaTipoCarga2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaTipoCarga2"),
+                        QStringLiteral("RetornoBuscaTipoCarga"));
+    reg.RegisterExternalPropName(RetornoBuscaTipoCarga2::ClassInfo(), QStringLiteral("TiposCarga"),
+                                 QStringLiteral("[ArrayItemName=\"TipoCargaModeloIntegracao\"]"));
+    reg.RegisterXSClass(RetornoBuscaTipoCarga::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaTipoCarga"));
+    reg.RegisterXSClass(RetornoBuscaTiposCarga2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaTiposCarga2"),
+                        QStringLiteral("RetornoBuscaTiposCarga"));
+    reg.RegisterExternalPropName(RetornoBuscaTiposCarga2::ClassInfo(), QStringLiteral("TiposCarga"),
+                                 QStringLiteral("[ArrayItemName=\"TipoCargaModeloIntegracao\"]"));
+    reg.RegisterXSClass(RetornoBuscaTiposCarga::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoBuscaTiposCarga"));
+    reg.RegisterXSClass(RetornoCancelaSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoCancelaSMP2"), QStringLiteral("RetornoCancelaSMP"));
+    reg.RegisterXSClass(RetornoCancelaSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoCancelaSMP"));
+    reg.RegisterXSClass(RetornoFinalizaSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoFinalizaSMP2"),
+                        QStringLiteral("RetornoFinalizaSMP"));
+    reg.RegisterXSClass(RetornoFinalizaSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoFinalizaSMP"));
+    reg.RegisterXSClass(RetornoMensagemModelo2::ClassInfo(), ns(wsdl::ModeloRetorno),
+                        QStringLiteral("RetornoMensagemModelo2"),
+                        QStringLiteral("RetornoMensagemModelo"));
+    reg.RegisterExternalPropName(RetornoMensagemModelo2::ClassInfo(),
+                                 QStringLiteral("MensagensAviso"),
+                                 QStringLiteral("[ArrayItemName=\"RetornoMensagem\"]"));
+    reg.RegisterExternalPropName(RetornoMensagemModelo2::ClassInfo(),
+                                 QStringLiteral("MensagensSucesso"),
+                                 QStringLiteral("[ArrayItemName=\"RetornoMensagem\"]"));
+    reg.RegisterXSClass(RetornoMensagemModelo::ClassInfo(), ns(wsdl::ModeloRetorno),
+                        QStringLiteral("RetornoMensagemModelo"));
+    reg.RegisterXSClass(RetornoReprogramaSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoReprogramaSMP2"),
+                        QStringLiteral("RetornoReprogramaSMP"));
+    reg.RegisterXSClass(RetornoReprogramaSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoReprogramaSMP"));
+    reg.RegisterXSClass(RetornoAtualizaPreSMPCarregamento2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoAtualizaPreSMPCarregamento2"),
+                        QStringLiteral("RetornoAtualizaPreSMPCarregamento"));
+    reg.RegisterXSClass(RetornoAtualizaPreSMPCarregamento::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoAtualizaPreSMPCarregamento"));
+    reg.RegisterXSClass(RetornoInserePontoSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoInserePontoSMP2"),
+                        QStringLiteral("RetornoInserePontoSMP"));
+    reg.RegisterXSClass(RetornoInserePontoSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoInserePontoSMP"));
+    reg.RegisterXSClass(RetornoInserePreSMP2::ClassInfo(), ns(wsdl::NegocioRetorno),
+                        QStringLiteral("RetornoInserePreSMP2"),
+                        QStringLiteral("RetornoInserePreSMP"));
+    reg.RegisterXSClass(RetornoInserePreSMP::ClassInfo(), ns(wsdl::NegocioRetorno),
+                        QStringLiteral("RetornoInserePreSMP"));
+    reg.RegisterXSClass(RetornoInsereSMP2::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoInsereSMP2"), QStringLiteral("RetornoInsereSMP"));
+    reg.RegisterXSClass(RetornoInsereSMP::ClassInfo(), ns(wsdl::Retorno),
+                        QStringLiteral("RetornoInsereSMP"));
 }
 
 } // namespace

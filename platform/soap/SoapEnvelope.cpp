@@ -6,8 +6,11 @@
 #include "platform/soap/TXSDecimal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -524,9 +527,20 @@ public:
             seen[size_t(index)] = true;
             ++position;
             const TIntfParamEntry& p = m.params[index];
+            const int flags = InvRegistry().ParamFlags(m_intf, method, p.name);
+            requireNamespace(*child, accessorNamespace(flags));
             const QString itemName = InvRegistry().ParamAttribute(m_intf, method, p.name,
                                                                   QStringLiteral("ArrayItemName"));
-            values[size_t(index)] = readTop(*child, shapeOf(p.type, 0, itemName));
+            const QString dataNs =
+                InvRegistry().ParamAttribute(m_intf, method, p.name, QStringLiteral("Namespace"));
+            values[size_t(index)] = readTop(*child, shapeOf(p.type, flags, itemName), dataNs);
+        }
+        for (qsizetype i = 0; i < m.params.size(); ++i) {
+            const TIntfParamEntry& p = m.params[i];
+            const int flags = InvRegistry().ParamFlags(m_intf, method, p.name);
+            if (!seen[size_t(i)] && isRequiredScalar(shapeOf(p.type, flags, {})))
+                throw ESOAPReadError(QStringLiteral("%1 lacks the required parameter <%2>")
+                                         .arg(wrapper.where(), p.name));
         }
         return values;
     }
@@ -550,9 +564,18 @@ public:
                                          .arg(child->where(), wrapper.where(), name));
             }
         }
-        if (!result)
+        const int flags = InvRegistry().ReturnFlags(m_intf, method);
+        const Shape s = shapeOf(*m.result, flags, {});
+        if (!result) {
+            if (isRequiredScalar(s))
+                throw ESOAPReadError(
+                    QStringLiteral("%1 lacks the required result <%2>").arg(wrapper.where(), name));
             return {};
-        return readTop(*result, shapeOf(*m.result, 0, {}));
+        }
+        requireNamespace(*result, accessorNamespace(flags));
+        const QString dataNs =
+            InvRegistry().ParamAttribute(m_intf, method, name, QStringLiteral("Namespace"));
+        return readTop(*result, s, dataNs);
     }
 
 private:
@@ -570,6 +593,7 @@ private:
             throw ESOAPReadError(QStringLiteral("The envelope has %1 bytes; at most %2 are read")
                                      .arg(data.size())
                                      .arg(m_limits.maxBytes));
+        prescan(data);
         QXmlStreamReader r(data);
         Node* current = nullptr;
         int depth = 0;
@@ -597,10 +621,6 @@ private:
                 node->parent = current;
                 node->line = r.lineNumber();
                 Node* raw = node.get();
-                const QString id =
-                    node->attributes.value(QString(), QStringLiteral("id")).toString();
-                if (!id.isEmpty())
-                    m_ids.insert(id, raw);
                 if (current)
                     current->children.push_back(std::move(node));
                 else
@@ -635,11 +655,18 @@ private:
             throw ESOAPReadError(QStringLiteral("Not a SOAP 1.1 envelope: %1 in namespace '%2'")
                                      .arg(m_root->where(), m_root->ns));
         const Node* body = nullptr;
-        for (const auto& child : m_root->children)
-            if (child->ns == SoapEnv && child->name == QLatin1String("Body"))
-                body = child.get();
+        for (const auto& child : m_root->children) {
+            if (child->ns != SoapEnv || child->name != QLatin1String("Body"))
+                continue;
+            if (body)
+                throw ESOAPReadError(
+                    QStringLiteral("The envelope has a second body %1").arg(child->where()));
+            body = child.get();
+        }
         if (!body || body->children.empty())
             throw ESOAPReadError(QStringLiteral("The envelope has no body"));
+        if (m_rpc)
+            collectIds(*body);
         const Node& first = *body->children.front();
         if (first.ns == SoapEnv && first.name == QLatin1String("Fault")) {
             QString code, text;
@@ -660,21 +687,166 @@ private:
         return first;
     }
 
-    // A multi-reference accessor stands for the element with its id.
-    const Node& deref(const Node& n, int depth)
+    // Multi-reference values of the SOAP encoding: every element of the body with an id, once.
+    void collectIds(const Node& n)
+    {
+        const QString id = n.attribute(QString(), QStringLiteral("id"));
+        if (!id.isEmpty()) {
+            if (m_ids.contains(id))
+                throw ESOAPReadError(QStringLiteral("%1 repeats id '%2' of %3")
+                                         .arg(n.where(), id, m_ids.value(id)->where()));
+            m_ids.insert(id, &n);
+        }
+        for (const auto& child : n.children)
+            collectIds(*child);
+    }
+
+    // A multi-reference accessor (rpc/encoded only) stands for the element of the body with its
+    // id; document/literal envelopes carry no references.
+    const Node& deref(const Node& n)
     {
         const Node* node = &n;
         for (int hops = 0; hops <= m_limits.maxDepth; ++hops) {
             const QString href = node->attribute(QString(), QStringLiteral("href"));
             if (href.isEmpty())
                 return *node;
-            if (!href.startsWith(QLatin1Char('#')) || !m_ids.contains(href.mid(1)))
+            if (!m_rpc)
                 throw ESOAPReadError(
-                    QStringLiteral("%1 refers to '%2', which is not in the envelope")
-                        .arg(n.where(), href));
+                    QStringLiteral("%1 refers to '%2'; a document/literal envelope has no "
+                                   "references")
+                        .arg(node->where(), href));
+            if (!href.startsWith(QLatin1Char('#')) || !m_ids.contains(href.mid(1)))
+                throw ESOAPReadError(QStringLiteral("%1 refers to '%2', which is not in the body")
+                                         .arg(n.where(), href));
             node = m_ids.value(href.mid(1));
         }
         throw ESOAPReadError(QStringLiteral("%1 refers in a circle").arg(n.where()));
+    }
+
+    // Counts one more object or array item against the envelope's limit.
+    void countBuilt(const Node& n)
+    {
+        if (++m_built > m_limits.maxObjects)
+            throw ESOAPReadError(QStringLiteral("The envelope builds more than %1 objects and "
+                                                "array items (at %2)")
+                                     .arg(m_limits.maxObjects)
+                                     .arg(n.where()));
+    }
+
+    // Parameters and results: in the service namespace (document style) or unqualified.
+    QString accessorNamespace(int flags) const
+    {
+        return m_rpc || (flags & ioUnqualified) ? QString() : m_entry->namespaceURI;
+    }
+
+    static void requireNamespace(const Node& n, const QString& expected)
+    {
+        if (n.ns != expected)
+            throw ESOAPReadError(
+                QStringLiteral("%1 is in namespace '%2', not '%3'").arg(n.where(), n.ns, expected));
+    }
+
+    // A required element whose absence would read as a default value; a missing object is a null
+    // one, a missing array an empty one.
+    static bool isRequiredScalar(const Shape& s)
+    {
+        switch (s.kind) {
+        case TPropKind::Object:
+        case TPropKind::Decimal:
+        case TPropKind::DateTime:
+        case TPropKind::ObjectArray:
+        case TPropKind::ScalarArray:
+        case TPropKind::XmlDocument:
+            return false;
+        default:
+            return !(s.flags & ioOptional);
+        }
+    }
+
+    // What the XML parser would spend time or memory on is counted over the bytes before it sees
+    // them: its duplicate check takes time in the square of an element's attributes, and each
+    // prefix it resolves is looked up through every namespace declaration in scope.
+    void prescan(const QByteArray& data) const
+    {
+        const char* const begin = data.constData();
+        const char* const end = begin + data.size();
+        auto lineOf = [begin](const char* at) { return std::count(begin, at, '\n') + 1; };
+        auto skipPast = [end](const char* from, const char* marker) {
+            const char* at = std::search(from, end, marker, marker + std::strlen(marker));
+            return at == end ? end : at + std::strlen(marker);
+        };
+        auto startsWith = [end](const char* at, const char* marker) {
+            const size_t n = std::strlen(marker);
+            return size_t(end - at) >= n && std::memcmp(at, marker, n) == 0;
+        };
+        auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        std::vector<int> declarations; // per open element
+        qint64 inScope = 0;
+        qint64 elements = 0;
+        const char* p = begin;
+        while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+            const char* tag = p;
+            if (startsWith(p, "<!--")) {
+                p = skipPast(p + 4, "-->");
+            } else if (startsWith(p, "<![CDATA[")) {
+                p = skipPast(p + 9, "]]>");
+            } else if (startsWith(p, "<!")) {
+                return; // a document type declaration, which the parser refuses
+            } else if (startsWith(p, "<?")) {
+                p = skipPast(p + 2, "?>");
+            } else if (startsWith(p, "</")) {
+                p = skipPast(p + 2, ">");
+                if (!declarations.empty()) {
+                    inScope -= declarations.back();
+                    declarations.pop_back();
+                }
+            } else {
+                if (++elements > m_limits.maxElements)
+                    throw ESOAPReadError(QStringLiteral("The envelope has more than %1 elements "
+                                                        "(line %2)")
+                                             .arg(m_limits.maxElements)
+                                             .arg(lineOf(tag)));
+                int attributes = 0;
+                int declared = 0;
+                char quote = 0;
+                for (++p; p < end; ++p) {
+                    if (quote) {
+                        if (*p == quote)
+                            quote = 0;
+                    } else if (*p == '"' || *p == '\'') {
+                        quote = *p;
+                    } else if (*p == '=') {
+                        if (++attributes > m_limits.maxAttributes)
+                            throw ESOAPReadError(
+                                QStringLiteral("An element has more than %1 attributes (line %2)")
+                                    .arg(m_limits.maxAttributes)
+                                    .arg(lineOf(tag)));
+                        const char* nameEnd = p;
+                        while (nameEnd > tag && isSpace(nameEnd[-1]))
+                            --nameEnd;
+                        const char* name = nameEnd;
+                        while (name > tag && !isSpace(name[-1]) && name[-1] != '=' &&
+                               name[-1] != '"' && name[-1] != '\'')
+                            --name;
+                        if (nameEnd - name >= 5 && std::memcmp(name, "xmlns", 5) == 0)
+                            ++declared;
+                    } else if (*p == '>') {
+                        break;
+                    }
+                }
+                if (inScope + declared > m_limits.maxNamespaces)
+                    throw ESOAPReadError(QStringLiteral("More than %1 namespace declarations in "
+                                                        "scope (line %2)")
+                                             .arg(m_limits.maxNamespaces)
+                                             .arg(lineOf(tag)));
+                if (p < end && p[-1] != '/') {
+                    declarations.push_back(declared);
+                    inScope += declared;
+                }
+            }
+            if (p >= end)
+                return;
+        }
     }
 
     static bool isNil(const Node& n)
@@ -799,10 +971,11 @@ private:
             throw ESOAPReadError(QStringLiteral("Objects nested deeper than %1 levels at %2")
                                      .arg(m_limits.maxDepth)
                                      .arg(ref.where()));
-        const Node& n = deref(ref, depth);
+        const Node& n = deref(ref);
         if (isNil(n))
             return nullptr;
         const TRemotableClass& cls = actualClass(n, declared);
+        countBuilt(n);
         std::unique_ptr<TRemotable> object(cls.Create());
         if (cls.InheritsFrom(TXSDecimal::ClassInfo())) {
             auto* decimal = static_cast<TXSDecimal*>(object.get());
@@ -819,23 +992,28 @@ private:
         // Unbounded arrays come as repeated elements: gathered first, set at the end.
         std::map<const TPropInfo*, std::vector<std::unique_ptr<TRemotable>>> repeatedObjects;
         std::map<const TPropInfo*, QVariantList> repeatedScalars;
+        QSet<const TPropInfo*> present;
         for (const auto& child : n.children) {
             const TPropInfo* p = propertyFor(cls, child->name);
             if (!p)
                 throw ESOAPReadError(QStringLiteral("Unknown element %1 in %2 (class %3)")
                                          .arg(child->where(), n.where(), cls.ClassName()));
+            if (p->kind != TPropKind::XmlDocument)
+                requireNamespace(*child, propertyNamespace(cls, *p, child->ns));
+            present.insert(p);
             const Shape s = shapeOf(cls, *p);
             if (p->HasFlag(ioUnbounded) && p->kind == TPropKind::ObjectArray) {
                 repeatedObjects[p].push_back(readObject(*child, *s.cls, depth + 1));
                 continue;
             }
             if (p->HasFlag(ioUnbounded) && p->kind == TPropKind::ScalarArray) {
-                repeatedScalars[p].append(readScalar(deref(*child, depth), s.itemKind, nullptr));
+                countBuilt(*child);
+                repeatedScalars[p].append(readScalar(deref(*child), s.itemKind, nullptr));
                 continue;
             }
             switch (p->kind) {
             case TPropKind::ObjectArray: {
-                auto items = readObjectArray(*child, s, depth + 1);
+                auto items = readObjectArray(*child, s, depth + 1, {});
                 QList<TRemotable*> raw;
                 for (auto& item : items)
                     raw.append(item.get());
@@ -853,20 +1031,24 @@ private:
                 break;
             }
             case TPropKind::ScalarArray:
-                p->set(*object, readScalarArray(*child, s, depth + 1));
+                p->set(*object, readScalarArray(*child, s, child->ns));
                 break;
             case TPropKind::XmlDocument: {
                 p->set(*object, innerXml(*child));
                 break;
             }
             default: {
-                const Node& v = deref(*child, depth);
+                const Node& v = deref(*child);
                 if (!isNil(v))
                     p->set(*object, readScalar(v, p->kind, p->typeInfo));
                 break;
             }
             }
         }
+        for (const TPropInfo* p : cls.Properties())
+            if (!present.contains(p) && isRequiredScalar(shapeOf(cls, *p)))
+                throw ESOAPReadError(QStringLiteral("%1 lacks the required element <%2> (class %3)")
+                                         .arg(n.where(), p->name, cls.ClassName()));
         for (auto& [p, items] : repeatedObjects) {
             QList<TRemotable*> raw;
             for (auto& item : items)
@@ -880,7 +1062,28 @@ private:
         return object;
     }
 
-    // The property an element stands for: by name, or a data set's schema by the reference flag.
+    // A property's element: unqualified, or in the namespace of the class that declares it (one
+    // not registered gives none to compare with).
+    QString propertyNamespace(const TRemotableClass& cls, const TPropInfo& p,
+                              const QString& found) const
+    {
+        if (m_rpc || p.HasFlag(ioUnqualified))
+            return {};
+        return namespaceOf(*declaringClass(cls, p), found);
+    }
+
+    // Array items: in the namespace given to the parameter, else the array type's, else the item
+    // class's.
+    QString itemNamespace(const Shape& s, const QString& dataNamespace, const QString& found) const
+    {
+        if (!dataNamespace.isEmpty())
+            return dataNamespace;
+        if (const TRemRegEntry* e = s.info ? RemClassRegistry().FindInfo(*s.info) : nullptr)
+            return e->namespaceURI;
+        return s.cls ? namespaceOf(*s.cls, found) : found;
+    }
+
+    // The property an element stands for: by name, or an inline array's by its item name.
     static const TPropInfo* propertyFor(const TRemotableClass& cls, const QString& element)
     {
         for (const TPropInfo* p : cls.Properties()) {
@@ -905,45 +1108,55 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<TRemotable>> readObjectArray(const Node& ref, const Shape& s,
-                                                             int depth)
+    std::vector<std::unique_ptr<TRemotable>>
+    readObjectArray(const Node& ref, const Shape& s, int depth, const QString& dataNamespace)
     {
-        const Node& n = deref(ref, depth);
+        const Node& n = deref(ref);
         std::vector<std::unique_ptr<TRemotable>> items;
         if (isNil(n))
             return items;
         for (const auto& child : n.children) {
-            if (!m_rpc && !s.itemName.isEmpty() && child->name != s.itemName &&
-                child->name != s.cls->ClassName())
-                throw ESOAPReadError(QStringLiteral("Unknown element %1 in array %2; expected <%3>")
-                                         .arg(child->where(), n.where(), s.itemName));
+            if (!m_rpc) {
+                if (!s.itemName.isEmpty() && child->name != s.itemName &&
+                    child->name != s.cls->ClassName())
+                    throw ESOAPReadError(
+                        QStringLiteral("Unknown element %1 in array %2; expected <%3>")
+                            .arg(child->where(), n.where(), s.itemName));
+                requireNamespace(*child, itemNamespace(s, dataNamespace, child->ns));
+            }
             items.push_back(readObject(*child, *s.cls, depth + 1));
         }
         return items;
     }
 
-    QVariantList readScalarArray(const Node& ref, const Shape& s, int depth)
+    QVariantList readScalarArray(const Node& ref, const Shape& s, const QString& dataNamespace)
     {
-        const Node& n = deref(ref, depth);
+        const Node& n = deref(ref);
         QVariantList items;
-        for (const auto& child : n.children)
-            items.append(readScalar(deref(*child, depth), s.itemKind, nullptr));
+        for (const auto& child : n.children) {
+            if (!m_rpc) {
+                const TRemRegEntry* e = s.info ? RemClassRegistry().FindInfo(*s.info) : nullptr;
+                requireNamespace(*child, e ? e->namespaceURI : dataNamespace);
+            }
+            countBuilt(*child);
+            items.append(readScalar(deref(*child), s.itemKind, nullptr));
+        }
         return items;
     }
 
-    TSOAPValue readTop(const Node& n, const Shape& s)
+    TSOAPValue readTop(const Node& n, const Shape& s, const QString& dataNamespace)
     {
         switch (s.kind) {
         case TPropKind::ObjectArray:
-            return TSOAPValue::Array(readObjectArray(n, s, 1));
+            return TSOAPValue::Array(readObjectArray(n, s, 1, dataNamespace));
         case TPropKind::Object:
         case TPropKind::Decimal:
         case TPropKind::DateTime:
             return TSOAPValue::Object(readObject(n, *s.cls, 1));
         case TPropKind::ScalarArray:
-            return TSOAPValue::Scalar(readScalarArray(n, s, 1));
+            return TSOAPValue::Scalar(readScalarArray(n, s, dataNamespace));
         default: {
-            const Node& v = deref(n, 1);
+            const Node& v = deref(n);
             if (isNil(v))
                 return {};
             return TSOAPValue::Scalar(readScalar(v, s.kind, s.info));
@@ -957,6 +1170,7 @@ private:
     bool m_rpc = false;
     std::unique_ptr<Node> m_root;
     QHash<QString, const Node*> m_ids;
+    qint64 m_built = 0;
 };
 
 } // namespace

@@ -65,6 +65,15 @@ struct SoapReaderLimits
 {
     qint64 maxBytes = 16 * 1024 * 1024;
     int maxDepth = 64;
+    // Attributes (namespace declarations included) of one element.
+    int maxAttributes = 64;
+    // Namespace declarations in scope at any element.
+    int maxNamespaces = 128;
+    // Elements of the envelope.
+    qint64 maxElements = 500000;
+    // Objects and array items one envelope may build; multi-reference values count each time
+    // they are built.
+    qint64 maxObjects = 100000;
 };
 
 // SOAP 1.1 envelopes of a registered interface's methods, document/literal or rpc/encoded as the

@@ -117,10 +117,13 @@ template <class T> void Take(T& field, T value)
 }
 template <class U> void Take(QList<U*>& field, QList<U*> value)
 {
+    const QSet<U*> kept(value.cbegin(), value.cend());
+    QSet<U*> freed; // an element held twice is freed once
     for (U*& old : field) {
-        if (!value.contains(old)) {
-            U* object = old;
-            old = nullptr;
+        U* object = old;
+        old = nullptr;
+        if (object && !kept.contains(object) && !freed.contains(object)) {
+            freed.insert(object);
             delete object;
         }
     }
@@ -191,7 +194,7 @@ template <class C, class T>
 TPropInfo MakeProp(const char* name, T C::*field, bool C::*specified, int index)
 {
     TPropInfo p;
-    p.name = QString::fromLatin1(name);
+    p.name = QString::fromUtf8(name);
     p.index = index;
     p.hasSpecified = specified != nullptr;
     p.isSpecified = [specified](const TRemotable& o) {

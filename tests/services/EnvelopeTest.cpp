@@ -254,7 +254,11 @@ QByteArray insereSMPResponseWith(const QString& resultContent)
     return QStringLiteral(
                "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
                "<InsereSMPResponse xmlns=\"http://tempuri.org/\"><InsereSMPResult "
-               "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">%1</InsereSMPResult>"
+               "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:a=\"http://schemas.datacontract.org/2004/07/"
+               "ApisulLog.Integracao.Modelo.Retorno\" "
+               "xmlns:m=\"http://schemas.datacontract.org/2004/07/ApisulLog.Modelo.Retorno\">"
+               "%1</InsereSMPResult>"
                "</InsereSMPResponse></s:Body></s:Envelope>")
         .arg(resultContent)
         .toUtf8();
@@ -269,7 +273,7 @@ TEST_F(EnvelopeTest, BadInputIsAClearErrorNeverACrash)
         QString message;
     };
     const QByteArray deep = QByteArray("<a>").repeated(100000);
-    QByteArray huge = insereSMPResponseWith("<AnoSMP>1</AnoSMP>");
+    QByteArray huge = insereSMPResponseWith("<a:AnoSMP>1</a:AnoSMP>");
     huge.append(QByteArray(100 * 1024 * 1024, ' '));
     const QList<Case> cases = {
         {"malformed", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>",
@@ -277,20 +281,20 @@ TEST_F(EnvelopeTest, BadInputIsAClearErrorNeverACrash)
         {"not XML at all", "{\"json\": true}", "Malformed XML at line 1, column 1"},
         {"empty", "", "Malformed XML at line 1, column 0: Premature end of document."},
         {"not an envelope", "<Envelope/>", "Not a SOAP 1.1 envelope: <Envelope> (line 1)"},
-        {"unknown element", insereSMPResponseWith("<AnoSMP>1</AnoSMP><Bogus/>"),
+        {"unknown element", insereSMPResponseWith("<a:AnoSMP>1</a:AnoSMP><a:Bogus/>"),
          "Unknown element <Bogus> (line 1) in <InsereSMPResult> (line 1) (class "
          "RetornoInsereSMP2)"},
-        {"wrong type", insereSMPResponseWith("<AnoSMP>dois mil</AnoSMP>"),
+        {"wrong type", insereSMPResponseWith("<a:AnoSMP>dois mil</a:AnoSMP>"),
          "'dois mil' in <AnoSMP> (line 1) is not a SmallInt value"},
-        {"out of range", insereSMPResponseWith("<AnoSMP>70000</AnoSMP>"),
+        {"out of range", insereSMPResponseWith("<a:AnoSMP>70000</a:AnoSMP>"),
          "'70000' in <AnoSMP> (line 1) is not a SmallInt value"},
-        {"element for a value", insereSMPResponseWith("<AnoSMP><x/></AnoSMP>"),
+        {"element for a value", insereSMPResponseWith("<a:AnoSMP><x/></a:AnoSMP>"),
          "<AnoSMP> (line 1) holds element <x> (line 1) where a value was expected"},
         {"foreign class",
-         insereSMPResponseWith("<MensagensErro><RetornoMensagem "
+         insereSMPResponseWith("<m:MensagensErro><m:RetornoMensagem "
                                "xmlns:t=\"http://schemas.datacontract.org/2004/07/"
                                "ApisulLog.Integracao.Modelo\" "
-                               "i:type=\"t:SMPModeloIntegracao\"/></MensagensErro>"),
+                               "i:type=\"t:SMPModeloIntegracao\"/></m:MensagensErro>"),
          "is of type t:SMPModeloIntegracao, which is not a RetornoMensagem2"},
         {"wrong result element",
          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
@@ -299,7 +303,7 @@ TEST_F(EnvelopeTest, BadInputIsAClearErrorNeverACrash)
         {"document type",
          "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]><s/>",
          "Document type declarations are not accepted (line 1)"},
-        {"100 MB", huge, "The envelope has 104857866 bytes; at most 16777216 are read"},
+        {"100 MB", huge, "The envelope has 104858031 bytes; at most 16777216 are read"},
         {"deep nesting", deep, "Elements nested deeper than 64 levels (line 1)"},
         {"fault",
          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"

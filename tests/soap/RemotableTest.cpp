@@ -74,6 +74,23 @@ TEST(RemotableTest, AnElementTwiceInAnArrayIsFreedOnce)
         h.SetItems({twice, item("other"), twice});
     }
     EXPECT_EQ(freed, (QStringList{"twice", "other"}));
+
+    // Replaced by the setter: freed once, and not at all when the new array keeps it.
+    freed.clear();
+    {
+        Holder h;
+        Item* twice = item("twice");
+        Item* kept = item("kept");
+        h.SetItems({twice, kept, twice, kept});
+        h.SetItems({kept});
+        EXPECT_EQ(freed, QStringList{"twice"});
+        Item* again = item("again");
+        h.SetItems({again, again});
+        h.SetItems({again, again});
+        h.SetItems({});
+        EXPECT_EQ(freed, (QStringList{"twice", "kept", "again"}));
+    }
+    EXPECT_EQ(freed, (QStringList{"twice", "kept", "again"}));
 }
 
 TEST(RemotableTest, PropertyTableWorksAsTheSettersAndChecksClasses)

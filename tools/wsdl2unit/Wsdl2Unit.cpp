@@ -2,6 +2,9 @@
 
 #include "tools/wsdl2unit/XmlTree.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
@@ -34,7 +37,8 @@ QString lit(const QString& text)
 
 struct FieldDef
 {
-    QString name;
+    QString name;    // the XML name
+    QString cppName; // the member's name in the class
     QN type;
     bool optional = false;
     bool nillable = false;
@@ -49,7 +53,8 @@ struct TypeDef
     {
         Class,
         Array,
-        Enum
+        Enum,
+        Alias // a simple type that is not an enumeration: stands for its base type
     } kind = Class;
     QN xml;
     int order = 0;
@@ -62,8 +67,11 @@ struct TypeDef
     // arrays
     QN itemType;
     QString itemName;
-    // enumerations
+    // enumerations: XML values and their identifiers
     QStringList values;
+    QStringList valueNames;
+    // aliases
+    QN aliasOf;
     // names in the unit
     QString cppName;
     QString elementName;
@@ -89,6 +97,7 @@ struct Method
 struct Interface
 {
     QString name;
+    QString cppName;
     bool document = false;
     QString ns;
     QList<Method> methods;
@@ -110,47 +119,22 @@ public:
         nameTypes();
     }
 
-    GeneratedUnit Generate() { return {header(), source()}; }
+    GeneratedUnit Generate()
+    {
+        declarationOrder();
+        return {header(), source()};
+    }
 
 private:
     // ---- reading --------------------------------------------------------------------------
 
     void readSchemas()
     {
-        const XmlNode* types = m_root->first(QStringLiteral("types"));
-        if (!types)
-            return;
-        int order = 0;
-        for (const XmlNode* schema : types->elements(QStringLiteral("schema"))) {
-            const QString tns = schema->attr(QStringLiteral("targetNamespace"));
-            const bool qualified =
-                schema->attr(QStringLiteral("elementFormDefault")) == QLatin1String("qualified");
-            for (const auto& child : schema->children) {
-                const QString name = child->attr(QStringLiteral("name"));
-                if (child->name == QLatin1String("complexType")) {
-                    TypeDef t = complexType(*child, qualified);
-                    t.xml = {tns, name};
-                    t.order = order++;
-                    m_types.push_back(t);
-                } else if (child->name == QLatin1String("simpleType")) {
-                    TypeDef t;
-                    t.kind = TypeDef::Enum;
-                    t.xml = {tns, name};
-                    t.order = order++;
-                    if (const XmlNode* r = child->first(QStringLiteral("restriction")))
-                        for (const XmlNode* e : r->elements(QStringLiteral("enumeration")))
-                            t.values << e->attr(QStringLiteral("value"));
-                    if (t.values.isEmpty())
-                        fail(QStringLiteral("simple type %1 is not an enumeration").arg(name));
-                    m_types.push_back(t);
-                } else if (child->name == QLatin1String("element")) {
-                    if (child->has(QStringLiteral("type")))
-                        m_elements[{tns, name}] = child->qname(QStringLiteral("type"));
-                    else if (const XmlNode* ct = child->first(QStringLiteral("complexType")))
-                        m_wrappers[{tns, name}] = fieldsOf(*ct, qualified);
-                }
-            }
-        }
+        if (const XmlNode* types = m_root->first(QStringLiteral("types")))
+            for (const XmlNode* schema : types->elements(QStringLiteral("schema")))
+                readSchema(*schema, schema->attr(QStringLiteral("targetNamespace")),
+                           m_options.documentDir);
+        resolveAliases();
         for (TypeDef& t : m_types)
             if (t.kind == TypeDef::Class) {
                 auto it = m_elements.find(t.xml);
@@ -158,37 +142,208 @@ private:
             }
     }
 
-    static FieldDef field(const XmlNode& e, bool qualified)
+    void readSchema(const XmlNode& schema, const QString& tns, const QString& dir)
+    {
+        const bool qualified =
+            schema.attr(QStringLiteral("elementFormDefault")) == QLatin1String("qualified");
+        for (const auto& child : schema.children) {
+            const QString name = child->attr(QStringLiteral("name"));
+            if (child->name == QLatin1String("import") || child->name == QLatin1String("include")) {
+                if (child->has(QStringLiteral("schemaLocation")))
+                    readSchemaFile(child->attr(QStringLiteral("schemaLocation")), dir,
+                                   child->name == QLatin1String("include") ? tns : QString());
+            } else if (child->name == QLatin1String("complexType")) {
+                TypeDef t = complexType(*child, qualified);
+                t.xml = {tns, name};
+                t.order = m_order++;
+                m_types.push_back(t);
+            } else if (child->name == QLatin1String("simpleType")) {
+                TypeDef t = simpleType(*child);
+                t.xml = {tns, name};
+                t.order = m_order++;
+                m_types.push_back(t);
+            } else if (child->name == QLatin1String("element")) {
+                if (child->has(QStringLiteral("type")))
+                    m_elements[{tns, name}] = child->qname(QStringLiteral("type"));
+                else if (const XmlNode* ct = child->first(QStringLiteral("complexType")))
+                    m_wrappers[{tns, name}] = fieldsOf(*ct, qualified, name);
+            }
+        }
+    }
+
+    // A schema imported or included from a file beside the WSDL document (or below its folder);
+    // an included schema without a target namespace takes the including one's.
+    void readSchemaFile(const QString& location, const QString& dir, const QString& includerNs)
+    {
+        if (location.contains(QLatin1String("://")) || QDir::isAbsolutePath(location))
+            fail(QStringLiteral("schema location %1 is not a file beside the WSDL document")
+                     .arg(location));
+        if (m_options.documentDir.isEmpty())
+            fail(QStringLiteral("schema location %1 cannot be followed: the WSDL document's "
+                                "folder is not known")
+                     .arg(location));
+        const QString root = QFileInfo(m_options.documentDir).canonicalFilePath();
+        const QString path = QFileInfo(QDir(dir).filePath(location)).canonicalFilePath();
+        if (path.isEmpty())
+            fail(QStringLiteral("schema %1 not found beside the WSDL document").arg(location));
+        if (!path.startsWith(root + QLatin1Char('/')))
+            fail(QStringLiteral("schema location %1 leads outside the WSDL document's folder")
+                     .arg(location));
+        if (m_schemaFiles.contains(path))
+            return;
+        m_schemaFiles.insert(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read schema %1").arg(location));
+        std::unique_ptr<XmlNode> schema = ParseXml(file.readAll(), nullptr);
+        if (schema->ns != XsdNs || schema->name != QLatin1String("schema"))
+            fail(QStringLiteral("%1 is not an XML schema").arg(location));
+        const QString tns = schema->has(QStringLiteral("targetNamespace"))
+                                ? schema->attr(QStringLiteral("targetNamespace"))
+                                : includerNs;
+        const XmlNode& node = *schema;
+        m_schemaDocuments.push_back(std::move(schema));
+        readSchema(node, tns, QFileInfo(path).absolutePath());
+    }
+
+    // An enumeration, or an alias of the simple type's base (a list or a union is text).
+    static TypeDef simpleType(const XmlNode& st)
+    {
+        TypeDef t;
+        t.kind = TypeDef::Alias;
+        t.aliasOf = {XsdNs, QStringLiteral("string")};
+        if (const XmlNode* r = st.first(QStringLiteral("restriction"))) {
+            for (const XmlNode* e : r->elements(QStringLiteral("enumeration")))
+                t.values << e->attr(QStringLiteral("value"));
+            if (!t.values.isEmpty())
+                t.kind = TypeDef::Enum;
+            else if (r->has(QStringLiteral("base")))
+                t.aliasOf = r->qname(QStringLiteral("base"));
+        }
+        return t;
+    }
+
+    QN resolved(QN name) const
+    {
+        for (size_t hops = 0; hops <= m_aliases.size(); ++hops) {
+            auto it = m_aliases.find(name);
+            if (it == m_aliases.end())
+                return name;
+            name = it->second;
+        }
+        fail(QStringLiteral("simple type %1 is derived from itself").arg(name.second));
+    }
+
+    // Every reference to an alias stands for the type it finally names.
+    void resolveAliases()
+    {
+        for (const TypeDef& t : m_types)
+            if (t.kind == TypeDef::Alias)
+                m_aliases[t.xml] = t.aliasOf;
+        auto resolve = [this](const QN& name) { return resolved(name); };
+        auto resolveFields = [&resolve](QList<FieldDef>& fields) {
+            for (FieldDef& f : fields)
+                if (!f.schemaRef)
+                    f.type = resolve(f.type);
+        };
+        for (TypeDef& t : m_types) {
+            resolveFields(t.fields);
+            if (t.kind == TypeDef::Array)
+                t.itemType = resolve(t.itemType);
+        }
+        for (auto& [name, fields] : m_wrappers)
+            resolveFields(fields);
+        std::erase_if(m_types, [](const TypeDef& t) { return t.kind == TypeDef::Alias; });
+    }
+
+    static FieldDef field(const XmlNode& e, bool qualified, const QString& owner)
     {
         FieldDef f;
         if (e.has(QStringLiteral("ref"))) {
             const QN ref = e.qname(QStringLiteral("ref"));
             if (ref.second != QLatin1String("schema"))
-                fail(QStringLiteral("element reference %1 is not supported").arg(ref.second));
+                fail(QStringLiteral("element reference %1 in %2 is not supported")
+                         .arg(ref.second, owner));
             f.name = QStringLiteral("schema");
             f.schemaRef = true;
             return f;
         }
         f.name = e.attr(QStringLiteral("name"));
         f.type = e.qname(QStringLiteral("type"));
-        if (!e.has(QStringLiteral("type")))
+        if (!e.has(QStringLiteral("type"))) {
             f.type = {XsdNs, QStringLiteral("string")};
+            if (e.first(QStringLiteral("complexType")))
+                fail(QStringLiteral("element %1 of %2 has an anonymous complex type; the units "
+                                    "hold named types only")
+                         .arg(f.name, owner));
+            if (const XmlNode* st = e.first(QStringLiteral("simpleType"))) {
+                const XmlNode* r = st->first(QStringLiteral("restriction"));
+                if (r && r->has(QStringLiteral("base")))
+                    f.type = r->qname(QStringLiteral("base")); // its values are text of the base
+            }
+        }
         f.optional = e.attr(QStringLiteral("minOccurs")) == QLatin1String("0");
         f.nillable = e.attr(QStringLiteral("nillable")) == QLatin1String("true");
-        f.unbounded = e.attr(QStringLiteral("maxOccurs")) == QLatin1String("unbounded");
+        f.unbounded = e.has(QStringLiteral("maxOccurs")) &&
+                      e.attr(QStringLiteral("maxOccurs")) != QLatin1String("1") &&
+                      e.attr(QStringLiteral("maxOccurs")) != QLatin1String("0");
         f.qualified = e.has(QStringLiteral("form"))
                           ? e.attr(QStringLiteral("form")) == QLatin1String("qualified")
                           : qualified;
         return f;
     }
 
-    static QList<FieldDef> fieldsOf(const XmlNode& ct, bool qualified)
+    // The elements of a content model: those of a choice, or of an optional group, are optional.
+    static void particles(const XmlNode& group, bool qualified, bool optional, const QString& owner,
+                          QList<FieldDef>& fields)
+    {
+        for (const auto& c : group.children) {
+            const QString& kind = c->name;
+            const bool groupOptional =
+                optional || c->attr(QStringLiteral("minOccurs")) == QLatin1String("0");
+            if (kind == QLatin1String("element")) {
+                FieldDef f = field(*c, qualified, owner);
+                f.optional = f.optional || optional;
+                fields.append(f);
+            } else if (kind == QLatin1String("sequence") || kind == QLatin1String("all")) {
+                particles(*c, qualified, groupOptional, owner, fields);
+            } else if (kind == QLatin1String("choice")) {
+                particles(*c, qualified, true, owner, fields);
+            } else if (kind == QLatin1String("any")) {
+                fail(QStringLiteral("xs:any in %1 is not supported").arg(owner));
+            } else if (kind == QLatin1String("group")) {
+                fail(QStringLiteral("group reference %1 in %2 is not supported")
+                         .arg(c->attr(QStringLiteral("ref")), owner));
+            }
+        }
+    }
+
+    // The fields of a complex type (or of its extension); attributes are refused, as the units
+    // read and write elements only.
+    static QList<FieldDef> fieldsOf(const XmlNode& ct, bool qualified, const QString& owner)
     {
         QList<FieldDef> fields;
-        for (const QString& group : {QStringLiteral("sequence"), QStringLiteral("all")})
-            if (const XmlNode* s = ct.first(group))
-                for (const XmlNode* e : s->elements(QStringLiteral("element")))
-                    fields.append(field(*e, qualified));
+        for (const auto& c : ct.children) {
+            const QString& kind = c->name;
+            if (kind == QLatin1String("sequence") || kind == QLatin1String("all")) {
+                particles(*c, qualified, c->attr(QStringLiteral("minOccurs")) == QLatin1String("0"),
+                          owner, fields);
+            } else if (kind == QLatin1String("choice")) {
+                particles(*c, qualified, true, owner, fields);
+            } else if (kind == QLatin1String("attribute") ||
+                       kind == QLatin1String("attributeGroup")) {
+                fail(QStringLiteral("attribute %1 of %2 is not supported; the units hold elements "
+                                    "only")
+                         .arg(c->has(QStringLiteral("name")) ? c->attr(QStringLiteral("name"))
+                                                             : c->attr(QStringLiteral("ref")),
+                              owner));
+            } else if (kind == QLatin1String("simpleContent")) {
+                fail(QStringLiteral("simple content of %1 is not supported").arg(owner));
+            } else if (kind == QLatin1String("group")) {
+                fail(QStringLiteral("group reference %1 in %2 is not supported")
+                         .arg(c->attr(QStringLiteral("ref")), owner));
+            }
+        }
         return fields;
     }
 
@@ -200,7 +355,7 @@ private:
             if (const XmlNode* ext = cc->first(QStringLiteral("extension"))) {
                 t.hasBase = true;
                 t.base = ext->qname(QStringLiteral("base"));
-                t.fields = fieldsOf(*ext, qualified);
+                t.fields = fieldsOf(*ext, qualified, name);
                 return t;
             }
             if (const XmlNode* r = cc->first(QStringLiteral("restriction"))) {
@@ -226,12 +381,16 @@ private:
             }
         }
         const XmlNode* sequence = ct.first(QStringLiteral("sequence"));
-        if (sequence && sequence->first(QStringLiteral("any"))) {
+        if (sequence && sequence->first(QStringLiteral("any")) &&
+            sequence->first(QStringLiteral("element"))) {
             t.dataset = true;
-            t.fields = fieldsOf(ct, qualified);
+            for (const XmlNode* e : sequence->elements(QStringLiteral("element")))
+                t.fields.append(field(*e, qualified, name));
             return t;
         }
-        t.fields = fieldsOf(ct, qualified);
+        if (ct.first(QStringLiteral("simpleContent")))
+            fail(QStringLiteral("simple content of %1 is not supported").arg(name));
+        t.fields = fieldsOf(ct, qualified, name);
         if (name.startsWith(QLatin1String("ArrayOf")) && t.fields.size() == 1 &&
             t.fields.first().unbounded) {
             t.kind = TypeDef::Array;
@@ -329,7 +488,7 @@ private:
                     params.append({f.name, f.type, f.optional, f.nillable});
             } else {
                 params.append({part->attr(QStringLiteral("name")),
-                               part->qname(QStringLiteral("type")), false, false});
+                               resolved(part->qname(QStringLiteral("type"))), false, false});
             }
         }
         if (!output) {
@@ -342,38 +501,160 @@ private:
 
     // ---- naming ---------------------------------------------------------------------------
 
+    static bool isKeyword(const QString& name)
+    {
+        static const QSet<QString> keywords = {"alignas",       "alignof",     "and",
+                                               "and_eq",        "asm",         "auto",
+                                               "bitand",        "bitor",       "bool",
+                                               "break",         "case",        "catch",
+                                               "char",          "char8_t",     "char16_t",
+                                               "char32_t",      "class",       "compl",
+                                               "concept",       "const",       "consteval",
+                                               "constexpr",     "constinit",   "const_cast",
+                                               "continue",      "co_await",    "co_return",
+                                               "co_yield",      "decltype",    "default",
+                                               "delete",        "do",          "double",
+                                               "dynamic_cast",  "else",        "enum",
+                                               "explicit",      "export",      "extern",
+                                               "false",         "float",       "for",
+                                               "friend",        "goto",        "if",
+                                               "inline",        "int",         "long",
+                                               "mutable",       "namespace",   "new",
+                                               "noexcept",      "not",         "not_eq",
+                                               "nullptr",       "operator",    "or",
+                                               "or_eq",         "private",     "protected",
+                                               "public",        "register",    "reinterpret_cast",
+                                               "requires",      "return",      "short",
+                                               "signed",        "sizeof",      "static",
+                                               "static_assert", "static_cast", "struct",
+                                               "switch",        "template",    "this",
+                                               "thread_local",  "throw",       "true",
+                                               "try",           "typedef",     "typeid",
+                                               "typename",      "union",       "unsigned",
+                                               "using",         "virtual",     "void",
+                                               "volatile",      "wchar_t",     "while",
+                                               "xor",           "xor_eq",      "final",
+                                               "override",      "import",      "module",
+                                               "signals",       "slots",       "emit",
+                                               "foreach",       "forever"};
+        return keywords.contains(name);
+    }
+
+    // A C++ identifier for an XML name: other characters become '_', a leading digit gets a '_'
+    // before it, a keyword one after it.
     static QString identifier(QString name)
     {
         for (QChar& c : name)
-            if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
                 c = QLatin1Char('_');
         if (name.isEmpty() || name.front().isDigit())
             name.prepend(QLatin1Char('_'));
+        if (isKeyword(name))
+            name.append(QLatin1Char('_'));
         return name;
     }
 
-    QString allocate(const QString& wanted, bool numberFirst)
+    // The wanted name if free, else the wanted name numbered on from 2.
+    static QString unique(const QString& wanted, QSet<QString>& used)
     {
-        QString name = numberFirst ? wanted + QStringLiteral("2") : wanted;
-        for (int n = 2; m_used.contains(name); ++n)
-            name = wanted + QString::number(numberFirst ? n + 1 : n);
-        m_used.insert(name);
+        QString name = wanted;
+        for (int n = 2; used.contains(name); ++n)
+            name = wanted + QString::number(n);
+        used.insert(name);
         return name;
     }
 
+    // Type names: the types of one XML name (over every namespace) in declaration order, each
+    // type with an element followed by its element class. The plain name goes to the first
+    // element class (to the first type when there is none); the others are numbered on from 2 in
+    // that order, so a type with an element of a later namespace can be Protocolos3 beside an
+    // element class Protocolos.
     void nameTypes()
     {
-        std::vector<TypeDef*> order;
-        for (TypeDef& t : m_types)
-            order.push_back(&t);
-        std::sort(order.begin(), order.end(),
-                  [](const TypeDef* a, const TypeDef* b) { return a->order < b->order; });
-        for (TypeDef* t : order)
-            t->cppName =
-                allocate(identifier(t->xml.second), t->kind == TypeDef::Class && t->hasElement);
-        for (TypeDef* t : order)
-            if (t->kind == TypeDef::Class && t->hasElement)
-                t->elementName = allocate(identifier(t->xml.second), false);
+        QSet<QString> used = {QStringLiteral("Initialize"), QStringLiteral("Finalize"),
+                              QStringLiteral("typeinfo"),   QStringLiteral("TRemotable"),
+                              QStringLiteral("TXSDecimal"), QStringLiteral("TXSDateTime")};
+        for (Interface& intf : m_interfaces) {
+            intf.cppName = unique(identifier(intf.name), used);
+        }
+        struct Claim
+        {
+            TypeDef* type;
+            bool element;
+        };
+        std::vector<std::pair<QString, std::vector<Claim>>> groups;
+        std::map<QString, size_t> groupOf;
+        for (TypeDef& t : m_types) {
+            const QString key = identifier(t.xml.second);
+            auto [it, fresh] = groupOf.emplace(key, groups.size());
+            if (fresh)
+                groups.push_back({key, {}});
+            auto& claims = groups[it->second].second;
+            claims.push_back({&t, false});
+            if (t.kind == TypeDef::Class && t.hasElement)
+                claims.push_back({&t, true});
+        }
+        auto assign = [](const Claim& c, const QString& name) {
+            (c.element ? c.type->elementName : c.type->cppName) = name;
+        };
+        std::vector<const Claim*> plain(groups.size(), nullptr);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const auto& [key, claims] = groups[g];
+            plain[g] = &claims.front();
+            for (const Claim& c : claims)
+                if (c.element) {
+                    plain[g] = &c;
+                    break;
+                }
+            if (!used.contains(key)) {
+                used.insert(key);
+                assign(*plain[g], key);
+            } else {
+                plain[g] = nullptr;
+            }
+        }
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const auto& [key, claims] = groups[g];
+            QString name;
+            for (const Claim& c : claims) {
+                if (&c == plain[g])
+                    continue;
+                int n = 2;
+                do
+                    name = key + QString::number(n++);
+                while (used.contains(name));
+                used.insert(name);
+                assign(c, name);
+            }
+        }
+        for (TypeDef& t : m_types) {
+            if (t.kind == TypeDef::Enum) {
+                QSet<QString> values;
+                for (const QString& v : t.values)
+                    t.valueNames << unique(identifier(v), values);
+            }
+            nameFields(t);
+        }
+    }
+
+    // Member names: valid identifiers, unique in the class, never the class's own name nor a name
+    // the property macros or the base class give.
+    static void nameFields(TypeDef& t)
+    {
+        QSet<QString> used = {t.cppName, QStringLiteral("ClassInfo"), QStringLiteral("ClassType"),
+                              QStringLiteral("XSKind"), QStringLiteral("FreeOwned")};
+        if (!t.elementName.isEmpty())
+            used.insert(t.elementName);
+        for (FieldDef& f : t.fields) {
+            QString wanted = identifier(f.name);
+            while (used.contains(wanted) || used.contains(QStringLiteral("Set") + wanted) ||
+                   used.contains(wanted + QStringLiteral("_Specified")) ||
+                   used.contains(QStringLiteral("F") + wanted))
+                wanted.append(QLatin1Char('_'));
+            f.cppName = wanted;
+            used << wanted << QStringLiteral("Set") + wanted
+                 << wanted + QStringLiteral("_Specified") << QStringLiteral("F") + wanted;
+        }
     }
 
     const TypeDef* type(const QN& name) const
@@ -420,17 +701,37 @@ private:
                       rpc ? QStringLiteral("WideText") : QStringLiteral("Text")};
     }
 
-    QString cppType(const FieldDef& f) const
+    // Whether the class or one of its bases has a member of this name.
+    bool hasMember(const TypeDef& owner, const QString& name) const
+    {
+        const TypeDef* t = &owner;
+        for (int level = 0; t && level <= int(m_types.size()); ++level) {
+            for (const FieldDef& f : t->fields)
+                if (f.cppName == name)
+                    return true;
+            t = t->hasBase && !t->dataset ? type(t->base) : nullptr;
+        }
+        return false;
+    }
+
+    // A field's type in the class body; a type that a member of the class shares its name with
+    // is qualified, as the member's name would change its meaning there.
+    QString cppType(const FieldDef& f, const TypeDef& owner) const
     {
         QString item;
         if (f.schemaRef)
             return QStringLiteral("QString");
-        if (auto s = scalar(f.type, !m_document))
+        if (auto s = scalar(f.type, !m_document)) {
             item = s->cpp;
-        else if (const TypeDef* t = type(f.type))
-            item = t->kind == TypeDef::Class ? t->cppName + QLatin1Char('*') : t->cppName;
-        else
+        } else if (const TypeDef* t = type(f.type)) {
+            item = t->cppName;
+            if (hasMember(owner, t->cppName))
+                item = QStringLiteral("::%1::%2").arg(ns(), t->cppName);
+            if (t->kind == TypeDef::Class)
+                item += QLatin1Char('*');
+        } else {
             fail(QStringLiteral("type %1 of %2 not found").arg(f.type.second, f.name));
+        }
         return f.unbounded ? QStringLiteral("QList<%1>").arg(item) : item;
     }
 
@@ -468,10 +769,18 @@ private:
 
     QString propEntry(const FieldDef& f) const
     {
-        QString entry =
-            QStringLiteral("%1(%2, %3)")
-                .arg(f.optional ? QStringLiteral("SOAP_PROP") : QStringLiteral("SOAP_FIELD"),
-                     f.name, flagText(flags(f)));
+        QString entry;
+        if (f.cppName == f.name)
+            entry =
+                QStringLiteral("%1(%2, %3)")
+                    .arg(f.optional ? QStringLiteral("SOAP_PROP") : QStringLiteral("SOAP_FIELD"),
+                         f.name, flagText(flags(f)));
+        else // the member's name differs from the XML name, which the property keeps
+            entry = QStringLiteral("soap::MakeProp(%1, &Self::F%2, %3, %4)")
+                        .arg(QStringLiteral("\"%1\"").arg(f.name), f.cppName,
+                             f.optional ? QStringLiteral("&Self::F%1_Specified").arg(f.cppName)
+                                        : QStringLiteral("static_cast<bool Self::*>(nullptr)"),
+                             flagText(flags(f)));
         if (f.schemaRef)
             return entry + QStringLiteral(".Xml()");
         if (auto s = scalar(f.type, !m_document)) {
@@ -500,15 +809,32 @@ private:
         return QStringLiteral("TParamType::Type(typeinfo::%1())").arg(t->cppName);
     }
 
-    std::vector<const TypeDef*> sorted(TypeDef::Kind kind, bool classes) const
+    // The unit's declarations: arrays and enumerations by name; classes by name with each base
+    // before the classes derived from it. Registration follows the same order.
+    void declarationOrder()
     {
-        std::vector<const TypeDef*> list;
+        std::vector<const TypeDef*> classes;
         for (const TypeDef& t : m_types)
-            if (classes ? t.kind == TypeDef::Class : t.kind != TypeDef::Class)
-                list.push_back(&t);
-        std::sort(list.begin(), list.end(),
-                  [](const TypeDef* a, const TypeDef* b) { return a->cppName < b->cppName; });
-        return list;
+            (t.kind == TypeDef::Class ? classes : m_declaredTypes).push_back(&t);
+        auto byName = [](const TypeDef* a, const TypeDef* b) { return a->cppName < b->cppName; };
+        std::sort(m_declaredTypes.begin(), m_declaredTypes.end(), byName);
+        std::sort(classes.begin(), classes.end(), byName);
+        QSet<QString> done;
+        while (!classes.empty()) {
+            const size_t before = classes.size();
+            for (auto it = classes.begin(); it != classes.end();) {
+                const QString base = baseName(**it);
+                if (base != QLatin1String("TRemotable") && !done.contains(base)) {
+                    ++it;
+                    continue;
+                }
+                m_declaredClasses.push_back(*it);
+                done.insert((*it)->cppName);
+                it = classes.erase(it);
+            }
+            if (classes.size() == before)
+                fail(QStringLiteral("classes derive from each other in a circle"));
+        }
     }
 
     QString baseName(const TypeDef& t) const
@@ -534,20 +860,16 @@ private:
           << QStringLiteral("#include \"platform/soap/TXSDateTime.h\"")
           << QStringLiteral("#include \"platform/soap/TXSDecimal.h\"") << QString()
           << QStringLiteral("namespace %1 {").arg(ns()) << QString();
-        const auto classes = sorted(TypeDef::Class, true);
-        for (const TypeDef* t : classes) {
+        for (const TypeDef* t : m_declaredClasses) {
             h << QStringLiteral("class %1;").arg(t->cppName);
             if (t->hasElement)
                 h << QStringLiteral("class %1;").arg(t->elementName);
         }
         h << QString();
-        for (const TypeDef* t : sorted(TypeDef::Array, false)) {
+        for (const TypeDef* t : m_declaredTypes) {
             if (t->kind == TypeDef::Enum) {
-                QStringList ids;
-                for (const QString& v : t->values)
-                    ids << identifier(v);
                 h << QStringLiteral("enum class %1 { %2 };")
-                         .arg(t->cppName, ids.join(QStringLiteral(", ")));
+                         .arg(t->cppName, t->valueNames.join(QStringLiteral(", ")));
                 continue;
             }
             QString item;
@@ -558,30 +880,13 @@ private:
             h << QStringLiteral("using %1 = QList<%2>;").arg(t->cppName, item);
         }
         h << QString() << QStringLiteral("namespace typeinfo {");
-        for (const TypeDef* t : sorted(TypeDef::Array, false))
+        for (const TypeDef* t : m_declaredTypes)
             h << QStringLiteral("const TTypeInfo& %1();").arg(t->cppName);
         h << QStringLiteral("} // namespace typeinfo") << QString();
-        // Classes with their bases first.
-        QSet<QString> done;
-        std::vector<const TypeDef*> pending(classes.begin(), classes.end());
-        while (!pending.empty()) {
-            const size_t before = pending.size();
-            for (auto it = pending.begin(); it != pending.end();) {
-                const TypeDef* t = *it;
-                const QString base = baseName(*t);
-                if (base != QLatin1String("TRemotable") && !done.contains(base)) {
-                    ++it;
-                    continue;
-                }
-                writeClass(h, *t, base);
-                done.insert(t->cppName);
-                it = pending.erase(it);
-            }
-            if (pending.size() == before)
-                fail(QStringLiteral("classes derive from each other in a circle"));
-        }
+        for (const TypeDef* t : m_declaredClasses)
+            writeClass(h, *t, baseName(*t));
         for (const Interface& intf : m_interfaces)
-            h << QStringLiteral("const TIntfMetaData& %1();").arg(intf.name);
+            h << QStringLiteral("const TIntfMetaData& %1();").arg(intf.cppName);
         h << QString() << QStringLiteral("void Initialize();") << QStringLiteral("void Finalize();")
           << QString() << QStringLiteral("} // namespace %1").arg(ns());
         return h.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -597,7 +902,7 @@ private:
             h << QStringLiteral("    %1(%2, %3)")
                      .arg(f.optional ? QStringLiteral("SOAP_OPTIONAL")
                                      : QStringLiteral("SOAP_REQUIRED"),
-                          cppType(f), f.name);
+                          cppType(f, t), f.cppName);
         h << QStringLiteral("};") << QString();
         if (!t.hasElement)
             return;
@@ -606,7 +911,7 @@ private:
           << QStringLiteral("{") << QStringLiteral("    SOAP_REMOTABLE(%1)").arg(t.elementName);
         if (t.dataset)
             for (const FieldDef& f : t.fields)
-                h << QStringLiteral("    SOAP_REQUIRED(%1, %2)").arg(cppType(f), f.name);
+                h << QStringLiteral("    SOAP_REQUIRED(%1, %2)").arg(cppType(f, t), f.cppName);
         h << QStringLiteral("};") << QString();
     }
 
@@ -638,7 +943,7 @@ private:
           << QStringLiteral("#include \"platform/soap/RemClassRegistry.h\"") << QString()
           << QStringLiteral("namespace %1 {").arg(ns()) << QString()
           << QStringLiteral("namespace typeinfo {");
-        for (const TypeDef* t : sorted(TypeDef::Array, false)) {
+        for (const TypeDef* t : m_declaredTypes) {
             QString make;
             if (t->kind == TypeDef::Enum) {
                 QStringList values;
@@ -658,8 +963,7 @@ private:
               << QStringLiteral("    return info;") << QStringLiteral("}");
         }
         c << QStringLiteral("} // namespace typeinfo") << QString();
-        const auto classes = sorted(TypeDef::Class, true);
-        for (const TypeDef* t : classes) {
+        for (const TypeDef* t : m_declaredClasses) {
             QStringList args{t->cppName, baseName(*t)};
             for (const FieldDef& f : t->fields)
                 args << propEntry(f);
@@ -686,11 +990,11 @@ private:
         c << QStringLiteral("}") << QString();
         c << QStringLiteral("void registerTypes()") << QStringLiteral("{")
           << QStringLiteral("    TRemotableClassRegistry& reg = RemClassRegistry();");
-        for (const TypeDef* t : sorted(TypeDef::Array, false))
+        for (const TypeDef* t : m_declaredTypes)
             c << QStringLiteral("    reg.RegisterXSInfo(typeinfo::%1(), %2, %3);")
                      .arg(t->cppName, lit(t->xml.first),
                           lit(t->xml.second == t->cppName ? t->cppName : t->xml.second));
-        for (const TypeDef* t : classes) {
+        for (const TypeDef* t : m_declaredClasses) {
             if (t->hasElement)
                 c << QStringLiteral("    reg.RegisterXSClass(%1::ClassInfo(), %2, %3, %4);")
                          .arg(t->cppName, lit(t->xml.first), lit(t->cppName), lit(t->xml.second));
@@ -729,11 +1033,11 @@ private:
           << QStringLiteral("    if (initCount == 0 || --initCount > 0)")
           << QStringLiteral("        return;");
         for (const Interface& intf : m_interfaces)
-            c << QStringLiteral("    InvRegistry().UnRegisterInterface(%1());").arg(intf.name);
-        for (const TypeDef* t : sorted(TypeDef::Array, false))
+            c << QStringLiteral("    InvRegistry().UnRegisterInterface(%1());").arg(intf.cppName);
+        for (const TypeDef* t : m_declaredTypes)
             c << QStringLiteral("    RemClassRegistry().UnRegisterXSInfo(typeinfo::%1());")
                      .arg(t->cppName);
-        for (const TypeDef* t : classes) {
+        for (const TypeDef* t : m_declaredClasses) {
             c << QStringLiteral("    RemClassRegistry().UnRegisterXSClass(%1::ClassInfo());")
                      .arg(t->cppName);
             if (t->hasElement)
@@ -754,7 +1058,7 @@ private:
 
     void writeInterface(QStringList& c, const Interface& intf)
     {
-        c << QStringLiteral("const TIntfMetaData& %1()").arg(intf.name) << QStringLiteral("{")
+        c << QStringLiteral("const TIntfMetaData& %1()").arg(intf.cppName) << QStringLiteral("{")
           << QStringLiteral("    static const TIntfMetaData intf(")
           << QStringLiteral("        %1, QUuid(%2), %3,")
                  .arg(lit(intf.name), lit(guidOf(intf.name)), lit(m_options.unitName))
@@ -773,7 +1077,7 @@ private:
 
     void writeInterfaceRegistration(QStringList& c, const Interface& intf)
     {
-        const QString i = intf.name + QStringLiteral("()");
+        const QString i = intf.cppName + QStringLiteral("()");
         c << QStringLiteral("    inv.RegisterInterface(%1, %2, %3);")
                  .arg(i, lit(intf.ns), lit(m_encoding));
         if (intf.hasAction)
@@ -815,8 +1119,13 @@ private:
     std::vector<TypeDef> m_types;
     std::map<QN, QN> m_elements;
     std::map<QN, QList<FieldDef>> m_wrappers;
+    std::map<QN, QN> m_aliases;
     QList<Interface> m_interfaces;
-    QSet<QString> m_used;
+    std::vector<const TypeDef*> m_declaredTypes;
+    std::vector<const TypeDef*> m_declaredClasses;
+    std::vector<std::unique_ptr<XmlNode>> m_schemaDocuments;
+    QSet<QString> m_schemaFiles;
+    int m_order = 0;
     bool m_document = true;
 
 public:

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 #include <stdexcept>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         QFile input(args[0]);
         if (!input.open(QIODevice::ReadOnly))
             throw std::runtime_error(("cannot read " + args[0]).toStdString());
+        options.documentDir = QFileInfo(args[0]).absolutePath();
         const GeneratedUnit unit = GenerateUnit(input.readAll(), options);
         const QDir out(args[1]);
         const QString base =
