@@ -455,8 +455,8 @@ void TF_PesquisaGlobal5Report::MontaSql()
     lines.Add(QStringLiteral("SELECT T.*  FROM ("));
     lines.Add(parametrosPesquisa.Sql);
     lines.Add(QStringLiteral(") T "));
-    lines.Add(QString::fromUtf16(lookup::kWhereMarker));
-    lines.Add(QString::fromUtf16(lookup::kOrderByMarker));
+    lines.Add(lookup::kWhereMarker);
+    lines.Add(lookup::kOrderByMarker);
     Query->Open();
 }
 
@@ -516,7 +516,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             Query->SQL(), lookup::searchLine(ComboBox1->currentText(), Word_Search->text(),
                                              ComboBox2->currentData().toString(), letterCase()));
         if (activeShown) {
-            const QString column = lookup::quotedIdentifier(parametrosPesquisa.nomeCampoAtivo);
+            const QString column =
+                framework::statement::QuotedIdentifier(parametrosPesquisa.nomeCampoAtivo);
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
                 Query->SQL().Add(QStringLiteral(" AND ") + column + QStringLiteral(" = 1 "));
             else if (chkInativos->isChecked() && !chkAtivos->isChecked())

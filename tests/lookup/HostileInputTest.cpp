@@ -157,7 +157,8 @@ TEST_F(HostileInputTest, WordCaseMatchesTheDatabasesConversion)
                                "ǅemal",   "ﬁm",          "Ωμέγα",  "mixed ASCII and çãõ",
                                "😀 emoji", "a\u0301cento"};
     TQuery query;
-    query.SQL().Add("select Upper(:W) U, Lower(:W) L from DUAL");
+    query.SQL().Add("select Upper(:W) U, Lower(:W) L, UNACCENT(Upper(:W)) UA, "
+                    "UNACCENT(Lower(:W)) LA from DUAL");
     for (const QString& sample : samples) {
         query.Close();
         query.ParamByName("W").SetAsString(sample);
@@ -167,6 +168,10 @@ TEST_F(HostileInputTest, WordCaseMatchesTheDatabasesConversion)
             << sample.toStdString();
         EXPECT_EQ(query.Fields(1).AsString(),
                   lookup::convertCase(sample, lookup::LetterCase::Lower))
+            << sample.toStdString();
+        EXPECT_EQ(query.Fields(2).AsString(), lookup::searchWord(sample, lookup::LetterCase::Upper))
+            << sample.toStdString();
+        EXPECT_EQ(query.Fields(3).AsString(), lookup::searchWord(sample, lookup::LetterCase::Lower))
             << sample.toStdString();
     }
 }
