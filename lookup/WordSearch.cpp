@@ -40,9 +40,9 @@ QString columnExpression(const QString& column, LetterCase letters)
     const QString quoted = statement::QuotedIdentifier(column);
     switch (letters) {
     case LetterCase::Upper:
-        return QStringLiteral("UNACCENT(Upper(") + quoted + QStringLiteral("))");
+        return QStringLiteral("UNACCENT_UPPER(") + quoted + QLatin1Char(')');
     case LetterCase::Lower:
-        return QStringLiteral("UNACCENT(Lower(") + quoted + QStringLiteral("))");
+        return QStringLiteral("UNACCENT_LOWER(") + quoted + QLatin1Char(')');
     case LetterCase::AsTyped:
         break;
     }

@@ -39,8 +39,8 @@ QString convertCase(const QString& word, LetterCase letters);
 // The word as the search compares it: in the letter case of the comparison and, unless compared
 // as typed, without accents (oracle::functions::UnaccentText), so "aliquota" finds "Alíquota".
 QString searchWord(const QString& word, LetterCase letters);
-// The column as the search compares it: quoted, inside Upper( ) or Lower( ) as chosen, and,
-// unless compared as typed, inside the profile's UNACCENT( ).
+// The column as the search compares it: quoted, and, unless compared as typed, inside the
+// profile's UNACCENT_UPPER( ) or UNACCENT_LOWER( ) (UNACCENT of Upper or Lower, in one pass).
 QString columnExpression(const QString& column, LetterCase letters);
 
 // The predicate of a search: LIKE patterns for "Contendo", "Iniciado" and "Finalizado" (exact

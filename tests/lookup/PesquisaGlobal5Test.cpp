@@ -121,7 +121,7 @@ TEST_F(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
         QTest::keyClick(form->Word_Search, Qt::Key_Backspace);
         EXPECT_FALSE(form->B_Localiza->isEnabled());
         QTest::keyClick(form->Word_Search, Qt::Key_F3);
-        EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT(Upper(\"Descrição\")) LIKE '%%' ");
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%%' ");
         EXPECT_EQ(codes().size(), 5);
         return int(mrCancel);
     });
@@ -202,7 +202,7 @@ TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
         return mrNone;
     });
     EXPECT_EQ(form->Open(kItems, 1, 2, 3, pgWordSearch).toInt(), 1);
-    EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT(Lower(\"Descrição\")) LIKE '%acao%' ");
+    EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_LOWER(\"Descrição\") LIKE '%acao%' ");
 }
 
 TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)

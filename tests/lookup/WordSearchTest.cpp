@@ -40,11 +40,11 @@ TEST(WordSearch, SearchLineByLetterCase)
     };
     const Case cases[] = {
         {lookup::LetterCase::Upper, "Descrição", "ab",
-         "WHERE UNACCENT(Upper(\"Descrição\")) LIKE '%AB%' "},
+         "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%AB%' "},
         // Every letter converts, as the database's Upper does, and both sides lose their
         // accents: ação finds AÇÃO, and so does acao.
-        {lookup::LetterCase::Upper, "D", "ação", "WHERE UNACCENT(Upper(\"D\")) LIKE '%ACAO%' "},
-        {lookup::LetterCase::Lower, "D", "ÁGUA", "WHERE UNACCENT(Lower(\"D\")) LIKE '%agua%' "},
+        {lookup::LetterCase::Upper, "D", "ação", "WHERE UNACCENT_UPPER(\"D\") LIKE '%ACAO%' "},
+        {lookup::LetterCase::Lower, "D", "ÁGUA", "WHERE UNACCENT_LOWER(\"D\") LIKE '%agua%' "},
         {lookup::LetterCase::AsTyped, "D", "ÁguA", "WHERE \"D\" LIKE '%ÁguA%' "},
         {lookup::LetterCase::AsTyped, "a\"b", "x", "WHERE \"a\"\"b\" LIKE '%x%' "},
     };
