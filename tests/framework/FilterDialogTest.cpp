@@ -700,6 +700,7 @@ TEST_F(FilterDialogTest, TheDialogSpeaksTheSessionsLanguage)
             c.texts);
         Run(dialog, {{"E", "NAO_EXISTE", "NULO", "", ""}});
         EXPECT_EQ(dialogs.LastMessage().text, c.refusal);
+        dialog.grab().save(ScreenshotPath(QStringLiteral("filtro-%1.png").arg(c.language)));
     }
     languages.SetActiveLanguage(TLangDispatcher::Portuguese);
 }
