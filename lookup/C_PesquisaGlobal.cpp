@@ -178,9 +178,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
     B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Tabela)
-            action->setVisible(false);
+    SetToolButtonVisible(B_Tabela, false);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

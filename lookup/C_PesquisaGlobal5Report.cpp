@@ -140,9 +140,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Tabela)
-            action->setVisible(false);
+    SetToolButtonVisible(B_Tabela, false);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

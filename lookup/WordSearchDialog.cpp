@@ -222,13 +222,6 @@ Variant WordSearchDialog::showAndPick(int resultField)
     return resultOf(resultField);
 }
 
-void WordSearchDialog::setToolButtonVisible(TSpeedButton* button, bool visible)
-{
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == button)
-            action->setVisible(visible);
-}
-
 // ---- handlers ------------------------------------------------------------------------------
 
 void WordSearchDialog::B_OKClick()

@@ -2,8 +2,10 @@
 // and the radio buttons.
 #include "LookupFixture.h"
 
+#include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "lookup/WordSearchDialog.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TLangDispatcher.h"
@@ -167,6 +169,23 @@ TEST_F(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
             EXPECT_EQ(found, c.codes);
     }
     EXPECT_TRUE(caught.isEmpty());
+}
+
+// Every lookup keeps its "&Tabela" button hidden, the tool bar closing the gap.
+TEST_F(PesquisaGlobal5Test, EveryLookupHidesItsTableButton)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    auto* oldest = app.CreateForm<TF_PesquisaGlobal>();
+    auto* report = app.CreateForm<TF_PesquisaGlobal5Report>();
+    const QList<QPair<QWidget*, TSpeedButton*>> lookups = {{form, form->B_Tabela},
+                                                           {older, older->B_Tabela},
+                                                           {oldest, oldest->B_Tabela},
+                                                           {report, report->B_Tabela}};
+    for (const auto& [dialog, button] : lookups) {
+        dialog->show();
+        EXPECT_FALSE(button->isVisibleTo(dialog)) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
 }
 
 // The lookups' own buttons follow the session's language, the cancel button included.
