@@ -6,7 +6,7 @@
 #include "erpdb/ErpDatabase.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/Clausulas.h"
-#include "lookup/TF_FiltroGlobal2.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"

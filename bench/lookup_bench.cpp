@@ -1,7 +1,9 @@
 // The word-search lookup TF_PesquisaGlobal5 against raw SQLite on a result of N rows (default
 // 1,000,000): open up to the first painted rows, a word search, a title click. The raw side
 // prepares the same SELECT (same WHERE / ORDER BY) on its own connection and steps its first 50
-// rows. Both run alternately within each repeat; the ratio is taken per repeat.
+// rows. Both run alternately within each repeat; the ratio is taken per repeat. The lookup's search
+// also folds accents on both sides (UNACCENT of the profile, so "aliquota" finds "Alíquota"); the
+// raw side runs the plain search, Upper alone, which is the figure the folding is held to.
 // Usage: lookup_bench [rows] [repeats]
 #include "erpdb/ErpDatabase.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -232,7 +234,7 @@ int main(int argc, char** argv)
     print("open to the first painted rows", open);
     print("open sorted (OrderField Descrição)", openSorted);
     print("  raw with NULLS LAST", openSortedNulls);
-    print("word search (Contendo, 99999)", search);
+    print("word search (Contendo, 99999, folded)", search);
     print("title click (ORDER BY Descrição)", title);
     print("  raw with NULLS LAST", titleNulls);
     sqlite3_close(rawDb);

@@ -1,6 +1,8 @@
 #include "framework/C_DetailGrid5.h"
+#include "framework/EnterRule.h"
 
 #include "framework/Clausulas.h"
+#include "framework/TitleSort.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -24,17 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar, bool divider)
-{
-    auto* spacer = new QFrame(toolBar);
-    spacer->setObjectName(name);
-    spacer->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
-    spacer->setFrameShape(divider ? QFrame::VLine : QFrame::NoFrame);
-    spacer->setFrameShadow(QFrame::Sunken);
-    toolBar->addWidget(spacer);
-    return spacer;
-}
 
 bool editing(const TDataSet* dataSet)
 {
@@ -78,12 +69,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TForm(parent)
     Bevel_Panel = toolBar.Bevel_Panel;
 
     // Panel_Separator_1 takes the first pixel: the buttons start at 5.
-    Template_Separator1 = toolBarSpacer(QStringLiteral("Template_Separator1"), 4, ToolBar1, false);
+    Template_Separator1 = toolBar.AddSpacer(QStringLiteral("Template_Separator1"), 4, false);
     B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::Glyph::New,
                                tr("Gravar e inserir um registro"), true);
     B_Grava = toolBar.AddButton(QStringLiteral("B_Grava"), tr("&Grava"), ui::Glyph::Save,
                                 tr("Gravar e fechar a tela"), true);
-    Template_Separator2 = toolBarSpacer(QStringLiteral("Template_Separator2"), 8, ToolBar1, true);
+    Template_Separator2 = toolBar.AddSpacer(QStringLiteral("Template_Separator2"), 8, true);
     B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                                tr("Fechar a janela"), true);
 
@@ -460,20 +451,7 @@ void TF_DetailGrid5::FormClose(TCloseAction& action)
 
 void TF_DetailGrid5::FormKeyPress(QChar& key)
 {
-    if (key != QChar(13))
-        return;
-    QWidget* control = ActiveControl();
-    if (auto* grid = qobject_cast<TDBGrid*>(control)) {
-        if (grid->SelectedIndex() < grid->FieldCount() - 1)
-            grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-        else
-            grid->SetSelectedIndex(0);
-        return;
-    }
-    if (qobject_cast<TCustomMemo*>(control))
-        return;
-    key = QChar(0);
-    SelectNext();
+    framework::EnterRule(*this, key, framework::MemoEnter::Exempt);
 }
 
 // ---- buttons and menu ----------------------------------------------------------------------
@@ -520,21 +498,11 @@ void TF_DetailGrid5::Sair1Click()
 
 void TF_DetailGrid5::CliqueTitulo(TDBGrid* grid, int column)
 {
-    Hourglass hourglass;
-    auto* query =
-        grid && grid->DataSource() ? dynamic_cast<TQuery*>(grid->DataSource()->DataSet()) : nullptr;
-    if (!query || column < 0 || column >= grid->Model()->columnCount())
-        return;
-    const TField* field = grid->Model()->FieldOfColumn(column);
-    const QString name = field ? field->FieldName() : grid->Columns().value(column).FieldName;
-    query->Close();
-    query->SQL().Assign(framework::OrderedStatement(
-        query->SQL().Lines(), name, {}, framework::WhereMarkerRule::WhenNoOrderByMarker));
-    query->Open();
+    framework::SortByTitle(grid, column, framework::WhereMarkerRule::WhenNoOrderByMarker);
 }
 
 void TF_DetailGrid5::ConnectTitleClicks(TDBGrid* grid)
 {
-    ui::connectGuarded(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                       [this, grid](int column) { CliqueTitulo(grid, column); });
+    framework::ConnectTitleSort(grid, this,
+                                [this, grid](int column) { CliqueTitulo(grid, column); });
 }

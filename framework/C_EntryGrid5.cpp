@@ -1,8 +1,10 @@
 #include "framework/C_EntryGrid5.h"
+#include "framework/EnterRule.h"
 
 #include "framework/Clausulas.h"
+#include "framework/TF_FiltroGlobal2.h"
+#include "framework/TitleSort.h"
 #include "framework/U_Listagem5.h"
-#include "lookup/TF_FiltroGlobal2.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
@@ -26,28 +28,6 @@ namespace {
 
 constexpr const char* kSortColumn = "sortColumn"; // 1-based; 0 when not sorted by a title
 constexpr const char* kSortOrder = "sortOrder";
-
-QWidget* toolBarSpacer(const QString& name, int width, QToolBar* toolBar)
-{
-    auto* spacer = new QFrame(toolBar);
-    spacer->setObjectName(name);
-    spacer->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
-    spacer->setFrameShape(QFrame::NoFrame);
-    toolBar->addWidget(spacer);
-    return spacer;
-}
-
-// A divider: a thin vertical line in the middle of its width.
-QWidget* toolBarDivider(const QString& name, int width, QToolBar* toolBar)
-{
-    auto* divider = new QFrame(toolBar);
-    divider->setObjectName(name);
-    divider->setFixedSize(width, ui::ToolBarTemplate::kButtonHeight);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    toolBar->addWidget(divider);
-    return divider;
-}
 
 } // namespace
 
@@ -78,14 +58,14 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     Bevel_Panel = toolBar.Bevel_Panel;
 
     // Panel_Separator_1 takes the first pixel: the buttons start at 5.
-    Template_Separator1 = toolBarSpacer(QStringLiteral("Template_Separator1"), 4, ToolBar1);
+    Template_Separator1 = toolBar.AddSpacer(QStringLiteral("Template_Separator1"), 4, false);
     B_Novo = toolBar.AddButton(QStringLiteral("B_Novo"), tr("&Novo"), ui::Glyph::New,
                                tr("Cria um novo registro"), false);
     B_Altera = toolBar.AddButton(QStringLiteral("B_Altera"), tr("&Altera"), ui::Glyph::Change,
                                  tr("Altera o registro corrente"), true);
     B_Exclui = toolBar.AddButton(QStringLiteral("B_Exclui"), tr("&Exclui"), ui::Glyph::Delete,
                                  tr("Exclui o registro corrente"), true);
-    Template_Separator2 = toolBarDivider(QStringLiteral("Template_Separator2"), 8, ToolBar1);
+    Template_Separator2 = toolBar.AddSpacer(QStringLiteral("Template_Separator2"), 8, true);
     B_Localiza = toolBar.AddButton(QStringLiteral("B_Localiza"), tr("&Localiza"), ui::Glyph::Locate,
                                    tr("Localiza um registro"), false);
     B_Pesquisa_Principal =
@@ -95,7 +75,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
                                  tr("Filtra os dados"), true);
     B_Print = toolBar.AddButton(QStringLiteral("B_Print"), tr("&Imprime"), ui::Glyph::Print,
                                 tr("Imprime relatório de conferência"), true);
-    Template_Separator3 = toolBarDivider(QStringLiteral("Template_Separator3"), 8, ToolBar1);
+    Template_Separator3 = toolBar.AddSpacer(QStringLiteral("Template_Separator3"), 8, true);
     B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                                tr("Fechar a janela"), true);
     SetButtonVisible(B_Pesquisa_Principal, false);
@@ -256,17 +236,8 @@ void TF_EntryGrid5::FormDestroy()
 
 void TF_EntryGrid5::FormKeyPress(QChar& key)
 {
-    if (key != QChar(13))
-        return;
-    if (auto* grid = qobject_cast<TDBGrid*>(ActiveControl())) {
-        if (grid->SelectedIndex() < grid->FieldCount() - 1)
-            grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-        else
-            grid->SetSelectedIndex(0);
-        return;
-    }
-    key = QChar(0);
-    SelectNext();
+    // The browse form's rule: a memo is not exempt.
+    framework::EnterRule(*this, key, framework::MemoEnter::MovesOn);
 }
 
 // Without key preview, the keys that reach the form itself still get the Enter rule.
@@ -406,17 +377,7 @@ TQuery* TF_EntryGrid5::queryOf(DataGridView* grid)
 
 void TF_EntryGrid5::CliqueTitulo(TDBGrid* grid, int column)
 {
-    Hourglass hourglass;
-    TQuery* query = queryOf(grid);
-    if (!query || column < 0 || column >= grid->Columns().size())
-        return;
-    const QString field = grid->Model()->FieldOfColumn(column)
-                              ? grid->Model()->FieldOfColumn(column)->FieldName()
-                              : grid->Columns().at(column).FieldName;
-    query->Close();
-    query->SQL().Assign(framework::OrderedStatement(query->SQL().Lines(), field, {},
-                                                    framework::WhereMarkerRule::WhenTextHasNone));
-    query->Open();
+    framework::SortByTitle(grid, column, framework::WhereMarkerRule::WhenTextHasNone);
 }
 
 // The view remembers the column it was last sorted by and the direction, as its header shows them.
@@ -445,26 +406,14 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, int column)
     header->setSortIndicator(column, order);
 }
 
-// A title click sorts; it neither selects the column nor moves the current record.
-static void titlesOnlySort(DataGridView* grid)
-{
-    QHeaderView* header = grid->horizontalHeader();
-    QObject::disconnect(header, &QHeaderView::sectionPressed, grid, &QTableView::selectColumn);
-    QObject::disconnect(header, SIGNAL(sectionEntered(int)), grid, nullptr);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-}
-
 void TF_EntryGrid5::ConnectTitleClicks(TDBGrid* grid)
 {
-    titlesOnlySort(grid);
-    ui::connectGuarded(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                       [this, grid](int column) { CliqueTitulo(grid, column); });
+    framework::ConnectTitleSort(grid, this,
+                                [this, grid](int column) { CliqueTitulo(grid, column); });
 }
 
 void TF_EntryGrid5::ConnectTitleClicks(TcxGridDBTableView* view)
 {
-    titlesOnlySort(view);
-    ui::connectGuarded(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                       [this, view](int column) { CliqueTituloCxGrid(view, column); });
+    framework::ConnectTitleSort(view, this,
+                                [this, view](int column) { CliqueTituloCxGrid(view, column); });
 }

@@ -1,4 +1,5 @@
 #include "framework/C_Form5.h"
+#include "framework/EnterRule.h"
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/TApplication.h"
@@ -49,20 +50,7 @@ void TF_Single_Form5::FormCreate()
 
 void TF_Single_Form5::FormKeyPress(QChar& key)
 {
-    if (key != QChar(13))
-        return;
-    QWidget* control = ActiveControl();
-    if (auto* grid = qobject_cast<TDBGrid*>(control)) {
-        if (grid->SelectedIndex() < grid->FieldCount() - 1)
-            grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-        else
-            grid->SetSelectedIndex(0);
-        return;
-    }
-    if (qobject_cast<TCustomMemo*>(control))
-        return;
-    key = QChar(0);
-    SelectNext();
+    framework::EnterRule(*this, key, framework::MemoEnter::Exempt);
 }
 
 void TF_Single_Form5::B_SairClick()

@@ -1,6 +1,10 @@
 #include "framework/C_Global_Form5.h"
 
+#include "platform/ui/TSpeedButton.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TForm(parent)
@@ -70,4 +74,11 @@ void TF_Global_Form5::SetFontColor(const QColor& color)
 QColor TF_Global_Form5::FontColor() const
 {
     return palette().color(QPalette::WindowText);
+}
+
+void TF_Global_Form5::SetToolButtonVisible(TSpeedButton* button, bool visible)
+{
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == button)
+            action->setVisible(visible);
 }

@@ -55,6 +55,8 @@ protected:
     {
         return m_toolBar.AddButton(objectName, caption, glyph, hint, showHint);
     }
+    // Shows or hides a button of ToolBar1; the tool bar closes the gap.
+    void SetToolButtonVisible(TSpeedButton* button, bool visible);
 
 private:
     ui::ToolBarTemplate m_toolBar;

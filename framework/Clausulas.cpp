@@ -5,34 +5,20 @@
 
 namespace framework {
 
-int OrderByMarkerLine(const QStringList& lines)
-{
-    int found = -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(kOrderByMarker))
-            found = i;
-    return found > 0 ? found : -1;
-}
-
-QString QuotedIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QStringList OrderedStatement(QStringList lines, const QString& field, const QString& direction,
                              WhereMarkerRule rule)
 {
     const bool hadWhere = lines.join(QLatin1Char('\n')).contains(kWhereMarker);
-    const int marker = OrderByMarkerLine(lines);
+    // A marker on the first line alone counts as none.
+    const int marker =
+        statement::LastMarkerLine(lines, kOrderByMarker, statement::FirstLine::Ignored);
     if (marker >= 0)
         lines.erase(lines.begin() + marker, lines.end());
     const bool addWhere = rule == WhereMarkerRule::WhenTextHasNone ? !hadWhere : marker < 0;
     if (addWhere)
         lines << kWhereMarker;
     lines << kOrderByMarker;
-    QString orderBy = QStringLiteral("ORDER BY ") + QuotedIdentifier(field);
+    QString orderBy = QStringLiteral("ORDER BY ") + statement::QuotedIdentifier(field);
     if (!direction.isEmpty())
         orderBy += QLatin1Char(' ') + direction;
     lines << orderBy;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/StatementText.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QString>
@@ -12,15 +13,8 @@ class TDatabase;
 // query, the ORDER BY part that a title click replaces, and the user's rights.
 namespace framework {
 
-inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// Index of the last line holding the ORDER BY marker; -1 when none (a marker on the first line
-// alone counts as none).
-int OrderByMarkerLine(const QStringList& lines);
-
-// A name as a quoted identifier: between double quotes, each double quote in it doubled.
-QString QuotedIdentifier(const QString& name);
+using statement::kOrderByMarker;
+using statement::kWhereMarker;
 
 enum class WhereMarkerRule
 {

@@ -83,14 +83,17 @@ void TF_Listagem5::CriaRelatorio(TDBGrid* Grid)
     addColumns(columns, false);
 }
 
-namespace {
-
-template <class View>
-QList<GridColumn> viewColumns(View* view, bool visibleOnly, QList<int>* indexes)
+// The columns of a table view, as it shows them: designed ones with their settings, default ones
+// with their shown widths; a banded view lists only its visible columns.
+void TF_Listagem5::listView(TcxGridDBTableView* view, bool visibleOnly)
 {
-    QList<GridColumn> result;
+    TDataSource* source = view ? view->DataSource() : nullptr;
+    bind(source ? source->DataSet() : nullptr);
+    if (!m_dataSet)
+        return;
     const DataSetModel* model = view->Model();
     const QList<GridColumn>& designed = model->Columns();
+    QList<Coluna> columns;
     for (int i = 0; i < model->columnCount(); ++i) {
         GridColumn column;
         if (i < designed.size())
@@ -99,41 +102,21 @@ QList<GridColumn> viewColumns(View* view, bool visibleOnly, QList<int>* indexes)
             column.Width = view->columnWidth(i);
         if (visibleOnly && (!column.Visible || view->isColumnHidden(i)))
             continue;
-        column.Caption = model->headerData(i, Qt::Horizontal).toString();
-        if (const TField* field = model->FieldOfColumn(i))
-            column.FieldName = field->FieldName();
-        result.append(column);
-        indexes->append(i);
+        const TField* field = model->FieldOfColumn(i);
+        columns.append({model->headerData(i, Qt::Horizontal).toString(),
+                        field ? field->FieldName() : column.FieldName, column.Width});
     }
-    return result;
+    addColumns(columns, true);
 }
-
-} // namespace
 
 void TF_Listagem5::CriaRelatorio(TcxGridDBTableView* cxGridTV)
 {
-    TDataSource* source = cxGridTV ? cxGridTV->DataSource() : nullptr;
-    bind(source ? source->DataSet() : nullptr);
-    if (!m_dataSet)
-        return;
-    QList<int> indexes;
-    QList<Coluna> columns;
-    for (const GridColumn& c : viewColumns(cxGridTV, false, &indexes))
-        columns.append({c.Caption, c.FieldName, c.Width});
-    addColumns(columns, true);
+    listView(cxGridTV, false);
 }
 
 void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* cxGridBDTV)
 {
-    TDataSource* source = cxGridBDTV ? cxGridBDTV->DataSource() : nullptr;
-    bind(source ? source->DataSet() : nullptr);
-    if (!m_dataSet)
-        return;
-    QList<int> indexes;
-    QList<Coluna> columns;
-    for (const GridColumn& c : viewColumns(cxGridBDTV, true, &indexes))
-        columns.append({c.Caption, c.FieldName, c.Width});
-    addColumns(columns, true);
+    listView(cxGridBDTV, true);
 }
 
 void TF_Listagem5::addColumns(const QList<Coluna>& columns, bool viewAlignment)

@@ -53,6 +53,7 @@ private:
         int width = 0;
     };
     void bind(TDataSet* dataSet);
+    void listView(TcxGridDBTableView* view, bool visibleOnly);
     void addColumns(const QList<Coluna>& columns, bool viewAlignment);
     void addColumn(const Coluna& column, bool viewAlignment);
     double bandWidthPx() const;

@@ -139,7 +139,7 @@ void OrdenarGrid(TDBGrid* grid, int column)
     newText += QLatin1Char(' ');
     if (!condition.trimmed().isEmpty())
         newText += QStringLiteral(" where ") + condition.trimmed();
-    const QString quoted = lookup::quotedIdentifier(fieldName);
+    const QString quoted = framework::statement::QuotedIdentifier(fieldName);
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
     const QString direction = oldText.contains(QStringLiteral(" order by ") + quoted + ascending)
                                   ? QStringLiteral(" DESC /* ORDER DESC */")
@@ -178,9 +178,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
     B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Tabela)
-            action->setVisible(false);
+    SetToolButtonVisible(B_Tabela, false);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -310,7 +308,8 @@ Variant TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::setWordParameter()
 {
-    const QString word = lookup::trimmed(oracle::functions::UpperText(Word_Search->text()));
+    const QString word =
+        framework::statement::Trimmed(oracle::functions::UpperText(Word_Search->text()));
     QString value;
     if (RadioButton1->isChecked())
         value = QLatin1Char('%') + word + QLatin1Char('%');

@@ -22,7 +22,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(paren
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    setToolButtonVisible(B_Tabela, false);
+    SetToolButtonVisible(B_Tabela, false);
 
     B_Pesquisa = new QPushButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));

@@ -30,7 +30,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(paren
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    setToolButtonVisible(B_Tabela, false);
+    SetToolButtonVisible(B_Tabela, false);
 
     lookup::shareEnter(Word_Search, Localizar1, OK1);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
@@ -70,7 +70,7 @@ Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defaul
     buildStatement(SQL, OrderField);
     Query->Open();
     m_wordSearch = Style == pgWordSearch;
-    setToolButtonVisible(B_Localiza, m_wordSearch);
+    SetToolButtonVisible(B_Localiza, m_wordSearch);
     Panel1->setVisible(m_wordSearch);
     Pesquisar1->setEnabled(m_wordSearch);
     if (m_wordSearch) {

@@ -140,9 +140,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
     B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Tabela)
-            action->setVisible(false);
+    SetToolButtonVisible(B_Tabela, false);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -455,8 +453,8 @@ void TF_PesquisaGlobal5Report::MontaSql()
     lines.Add(QStringLiteral("SELECT T.*  FROM ("));
     lines.Add(parametrosPesquisa.Sql);
     lines.Add(QStringLiteral(") T "));
-    lines.Add(QString::fromUtf16(lookup::kWhereMarker));
-    lines.Add(QString::fromUtf16(lookup::kOrderByMarker));
+    lines.Add(lookup::kWhereMarker);
+    lines.Add(lookup::kOrderByMarker);
     Query->Open();
 }
 
@@ -516,7 +514,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             Query->SQL(), lookup::searchLine(ComboBox1->currentText(), Word_Search->text(),
                                              ComboBox2->currentData().toString(), letterCase()));
         if (activeShown) {
-            const QString column = lookup::quotedIdentifier(parametrosPesquisa.nomeCampoAtivo);
+            const QString column =
+                framework::statement::QuotedIdentifier(parametrosPesquisa.nomeCampoAtivo);
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
                 Query->SQL().Add(QStringLiteral(" AND ") + column + QStringLiteral(" = 1 "));
             else if (chkInativos->isChecked() && !chkAtivos->isChecked())

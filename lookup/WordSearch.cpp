@@ -9,51 +9,11 @@
 
 namespace lookup {
 
-namespace {
-
-QString withoutNul(QString text)
-{
-    return text.remove(QChar(0));
-}
-
-bool blankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-} // namespace
+namespace statement = framework::statement;
 
 int lastLineHolding(const TStringList& sql, const QString& marker)
 {
-    for (int i = sql.Count() - 1; i >= 0; --i)
-        if (sql[i].contains(marker))
-            return i;
-    return -1;
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    QString body = withoutNul(name);
-    body.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + body + QLatin1Char('"');
-}
-
-QString literalBody(const QString& value)
-{
-    QString body = withoutNul(value);
-    body.replace(QLatin1Char('\''), QLatin1String("''"));
-    return body;
-}
-
-QString trimmed(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && blankOrControl(text.at(first)))
-        ++first;
-    while (last > first && blankOrControl(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
+    return statement::LastMarkerLine(sql.Lines(), marker, statement::FirstLine::Counts);
 }
 
 QString convertCase(const QString& word, LetterCase letters)
@@ -69,14 +29,20 @@ QString convertCase(const QString& word, LetterCase letters)
     return word;
 }
 
+QString searchWord(const QString& word, LetterCase letters)
+{
+    const QString converted = convertCase(word, letters);
+    return letters == LetterCase::AsTyped ? converted : oracle::functions::UnaccentText(converted);
+}
+
 QString columnExpression(const QString& column, LetterCase letters)
 {
-    const QString quoted = quotedIdentifier(column);
+    const QString quoted = statement::QuotedIdentifier(column);
     switch (letters) {
     case LetterCase::Upper:
-        return QStringLiteral("Upper(") + quoted + QLatin1Char(')');
+        return QStringLiteral("UNACCENT_UPPER(") + quoted + QLatin1Char(')');
     case LetterCase::Lower:
-        return QStringLiteral("Lower(") + quoted + QLatin1Char(')');
+        return QStringLiteral("UNACCENT_LOWER(") + quoted + QLatin1Char(')');
     case LetterCase::AsTyped:
         break;
     }
@@ -85,7 +51,7 @@ QString columnExpression(const QString& column, LetterCase letters)
 
 QString Predicado(const QString& operador, const QString& valor)
 {
-    const QString value = literalBody(trimmed(valor));
+    const QString value = statement::LiteralBody(statement::Trimmed(valor));
     if (operador == QLatin1String("Contendo"))
         return QStringLiteral("LIKE '%") + value + QStringLiteral("%' ");
     if (operador == QLatin1String("Iniciado"))
@@ -104,13 +70,13 @@ QString searchLine(const QString& column, const QString& word, const QString& op
                    LetterCase letters)
 {
     return QStringLiteral("WHERE ") + columnExpression(column, letters) + QLatin1Char(' ') +
-           Predicado(operador, convertCase(word, letters));
+           Predicado(operador, searchWord(word, letters));
 }
 
 void setSearchLine(TStringList& sql, const QString& line)
 {
-    const QString where = QString::fromUtf16(kWhereMarker);
-    int ordering = lastLineHolding(sql, QString::fromUtf16(kOrderByMarker));
+    const QString& where = kWhereMarker;
+    int ordering = lastLineHolding(sql, kOrderByMarker);
     if (ordering < 0)
         ordering = sql.Count();
     int search = lastLineHolding(sql, where);
@@ -124,13 +90,13 @@ void setSearchLine(TStringList& sql, const QString& line)
 
 void setOrdering(TStringList& sql, const QString& fieldName)
 {
-    const QString marker = QString::fromUtf16(kOrderByMarker);
+    const QString& marker = kOrderByMarker;
     const int ordering = lastLineHolding(sql, marker);
     if (ordering >= 0)
         while (sql.Count() > ordering)
             sql.Delete(sql.Count() - 1);
     sql.Add(marker);
-    sql.Add(QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName));
+    sql.Add(QStringLiteral("ORDER BY ") + statement::QuotedIdentifier(fieldName));
 }
 
 Hits countHits(TDataSet& dataSet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/StatementText.h"
+
 #include <QString>
 
 class TDataSet;
@@ -17,8 +19,8 @@ enum pgStyle
 // after the search marker, a title click replaces everything from the ordering marker on.
 namespace lookup {
 
-inline constexpr char16_t kWhereMarker[] = u"/* Clausula WHERE */";
-inline constexpr char16_t kOrderByMarker[] = u"/* Clausula ORDER BY */";
+using framework::statement::kOrderByMarker;
+using framework::statement::kWhereMarker;
 
 // How the letters of the word and of the column are compared.
 enum class LetterCase
@@ -31,18 +33,14 @@ enum class LetterCase
 // Index of the last line holding `marker` anywhere in it; -1 when none does.
 int lastLineHolding(const TStringList& sql, const QString& marker);
 
-// A name as a double-quoted identifier, its double quotes doubled. NUL characters, which cannot
-// stand in a statement, are dropped.
-QString quotedIdentifier(const QString& name);
-// The body of a single-quoted string literal: single quotes doubled, NUL characters dropped.
-QString literalBody(const QString& value);
-// Blanks and control characters removed from both ends.
-QString trimmed(const QString& text);
-
 // The word in the letter case of the comparison, by the same Unicode rules as the database's
 // UPPER and LOWER.
 QString convertCase(const QString& word, LetterCase letters);
-// The column as the search compares it: quoted, inside Upper( ) or Lower( ) as chosen.
+// The word as the search compares it: in the letter case of the comparison and, unless compared
+// as typed, without accents (oracle::functions::UnaccentText), so "aliquota" finds "Alíquota".
+QString searchWord(const QString& word, LetterCase letters);
+// The column as the search compares it: quoted, and, unless compared as typed, inside the
+// profile's UNACCENT_UPPER( ) or UNACCENT_LOWER( ) (UNACCENT of Upper or Lower, in one pass).
 QString columnExpression(const QString& column, LetterCase letters);
 
 // The predicate of a search: LIKE patterns for "Contendo", "Iniciado" and "Finalizado" (exact

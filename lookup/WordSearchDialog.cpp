@@ -170,11 +170,11 @@ void WordSearchDialog::buildStatement(const QString& sql, const QString& orderFi
     lines.Add(QStringLiteral("SELECT * FROM ("));
     lines.Add(sql);
     lines.Add(QStringLiteral(")"));
-    lines.Add(QString::fromUtf16(lookup::kWhereMarker));
-    lines.Add(QString::fromUtf16(lookup::kOrderByMarker));
-    if (!lookup::trimmed(orderField).isEmpty())
-        lines.Add(QStringLiteral("ORDER BY ") +
-                  lookup::quotedIdentifier(lookup::trimmed(orderField)));
+    lines.Add(lookup::kWhereMarker);
+    lines.Add(lookup::kOrderByMarker);
+    if (!framework::statement::Trimmed(orderField).isEmpty())
+        lines.Add(QStringLiteral("ORDER BY ") + framework::statement::QuotedIdentifier(
+                                                    framework::statement::Trimmed(orderField)));
 }
 
 void WordSearchDialog::fillSearchColumns()
@@ -220,13 +220,6 @@ Variant WordSearchDialog::showAndPick(int resultField)
     if (ShowModal() != mrOk)
         return {};
     return resultOf(resultField);
-}
-
-void WordSearchDialog::setToolButtonVisible(TSpeedButton* button, bool visible)
-{
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == button)
-            action->setVisible(visible);
 }
 
 // ---- handlers ------------------------------------------------------------------------------

@@ -76,7 +76,6 @@ protected:
     // Shows the dialog modally; returns the value of resultField on OK, else null. Query is closed
     // on every way out.
     Variant showAndPick(int resultField);
-    void setToolButtonVisible(TSpeedButton* button, bool visible);
     void selectItem(QComboBox* combo, int index);
 
     lookup::LetterCase letterCase() const;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The module's entry points, exported by name from its shared library (ordinals 4, 5 and 6 in a
-// Windows build's .def file). No exception crosses them: a failure that reaches the host is a
-// non-zero result, and ModuleLastError() gives its text until the next call.
+// The module's entry points, exported by name from its shared library; exports.map keeps every
+// other symbol local. No exception crosses them: a failure that reaches the host is a non-zero
+// result, and ModuleLastError() gives its text until the next call.
 #if defined(_WIN32)
 #define MODULE_EXPORT extern "C" __declspec(dllexport)
 #else

@@ -4,17 +4,14 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../WordSearch.cpp" line="99"/>
         <source>Operador de pesquisa desconhecido: %1</source>
         <translation>Unknown search operator: %1</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="159"/>
         <source>Erro no filtro!</source>
         <translation>Error in the filter!</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="118"/>
         <source>Valor nulo na coluna de resultado.</source>
         <translation>Null value in the result column.</translation>
     </message>
@@ -22,93 +19,74 @@
 <context>
     <name>TF_PesquisaGlobal</name>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="267"/>
         <source>Pesquisa </source>
         <translation>Lookup </translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="268"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="269"/>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="270"/>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="271"/>
         <source>Modo de Pesquisa:</source>
         <translation>Search mode:</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="272"/>
         <source>Conteúdo</source>
         <translation>Contents</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="274"/>
         <source>Considera o conteúdo do campo para executar a pesquisa</source>
         <translation>Searches anywhere in the field</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="275"/>
         <source>Iniciado por</source>
         <translation>Starting with</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="277"/>
         <source>Considera o início do campo para executar a pesquisa</source>
         <translation>Searches at the start of the field</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="278"/>
         <source>Finalizado por</source>
         <translation>Ending with</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="280"/>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation>Searches at the end of the field</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="281"/>
-        <location filename="../C_PesquisaGlobal.cpp" line="285"/>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Search</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="283"/>
         <source>Palavra</source>
         <translation>Word</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="284"/>
         <source>Pesquisa</source>
         <translation>Lookup</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="286"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="287"/>
         <source>Cancela</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="288"/>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal.cpp" line="307"/>
         <source>Não há o campo %1 na linha escolhida.</source>
         <translation>The chosen row has no field %1.</translation>
     </message>
@@ -116,18 +94,14 @@
 <context>
     <name>TF_PesquisaGlobal2</name>
     <message>
-        <location filename="../C_PesquisaGlobal2.cpp" line="56"/>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal2.cpp" line="57"/>
-        <location filename="../C_PesquisaGlobal2.cpp" line="59"/>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Search</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal2.cpp" line="60"/>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
@@ -135,23 +109,18 @@
 <context>
     <name>TF_PesquisaGlobal5</name>
     <message>
-        <location filename="../C_PesquisaGlobal5.cpp" line="59"/>
-        <location filename="../C_PesquisaGlobal5.cpp" line="63"/>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5.cpp" line="60"/>
         <source>Localiza um registro</source>
         <translation>Finds a record</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5.cpp" line="62"/>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5.cpp" line="64"/>
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
@@ -159,133 +128,106 @@
 <context>
     <name>TF_PesquisaGlobal5Report</name>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="156"/>
         <source>Iniciado</source>
         <translation>Starting with</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="156"/>
         <source>Finalizado</source>
         <translation>Ending with</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="156"/>
         <source>Contendo</source>
         <translation>Containing</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="293"/>
         <source>Pesquisa </source>
         <translation>Lookup </translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="294"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="295"/>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="296"/>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="323"/>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="297"/>
         <source>Localiza um registro</source>
         <translation>Finds a record</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="299"/>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="300"/>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Upper case</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="302"/>
         <source>Mi&amp;núsculas</source>
         <translation>&amp;Lower case</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="304"/>
         <source>&amp;Idêntico</source>
         <translation>&amp;Identical</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="306"/>
         <source>Ativos</source>
         <translation>Active</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="308"/>
         <source>Inativos</source>
         <translation>Inactive</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="310"/>
         <source>Selecionar Todos</source>
         <translation>Tick all</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="311"/>
         <source>Desmarcar Todos</source>
         <translation>Untick all</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="312"/>
         <source>Inverter Seleção</source>
         <translation>Invert selection</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="317"/>
         <source>Coluna</source>
         <translation>Column</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="318"/>
         <source>Comparação</source>
         <translation>Comparison</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="319"/>
         <source>Palavra</source>
         <translation>Word</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="320"/>
         <source>Pesquisa</source>
         <translation>Lookup</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="324"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="325"/>
         <source>Cancela</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="326"/>
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="416"/>
         <source>A pesquisa mostra no máximo %1 colunas.</source>
         <translation>The lookup shows at most %1 columns.</translation>
     </message>
     <message>
-        <location filename="../C_PesquisaGlobal5Report.cpp" line="509"/>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
         <translation>Choose one of the states, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
     </message>
@@ -293,77 +235,62 @@
 <context>
     <name>WordSearchDialog</name>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="123"/>
         <source>Pesquisa </source>
         <translation>Lookup </translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="124"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="125"/>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="126"/>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Upper case</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="128"/>
         <source>Mi&amp;núsculas</source>
         <translation>&amp;Lower case</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="130"/>
         <source>&amp;Idêntico</source>
         <translation>&amp;Identical</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="132"/>
         <source>Coluna</source>
         <translation>Column</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="133"/>
         <source>Comparação</source>
         <translation>Comparison</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="134"/>
         <source>Palavra</source>
         <translation>Word</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="135"/>
         <source>Pesquisa</source>
         <translation>Lookup</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="136"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="137"/>
         <source>Cancela</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="143"/>
         <source>Iniciado</source>
         <translation>Starting with</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="144"/>
         <source>Finalizado</source>
         <translation>Ending with</translation>
     </message>
     <message>
-        <location filename="../WordSearchDialog.cpp" line="145"/>
         <source>Contendo</source>
         <translation>Containing</translation>
     </message>

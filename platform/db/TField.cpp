@@ -3,8 +3,48 @@
 #include "platform/core/Exception.h"
 #include "platform/db/TDataSet.h"
 
+#include <optional>
+
+#include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
+
+namespace {
+
+QLocale& numberLocaleSlot()
+{
+    static QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+// The message of a value the field cannot take, in the session's language.
+EVariantError invalidValue(const QString& text, const QString& caption)
+{
+    return EVariantError(
+        QCoreApplication::translate("TField", "'%1' não é um valor válido para o campo '%2'")
+            .arg(text, caption));
+}
+
+// A number typed in the number format, or with a plain decimal point; nothing for anything else
+// (words, "nan", "inf", exponents included).
+std::optional<double> readNumber(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression digitsOnly(QStringLiteral("^[+-]?[0-9.,]*[0-9][0-9.,]*$"));
+    if (!digitsOnly.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    double value = TField::NumberLocale().toDouble(text, &ok);
+    if (!ok && plain.match(text).hasMatch())
+        value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 TField::TField(TDataSet* dataSet, int index, QString name, TFieldType type)
     : m_dataSet(dataSet), m_index(index), m_name(std::move(name)), m_type(type)
@@ -33,7 +73,7 @@ static QDateTime parseDateText(const QString& text)
     return {};
 }
 
-static Variant coerce(TFieldType type, const QString& name, const Variant& value)
+static Variant coerce(TFieldType type, const QString& caption, const Variant& value)
 {
     if (variant::IsNull(value))
         return {};
@@ -47,17 +87,25 @@ static Variant coerce(TFieldType type, const QString& name, const Variant& value
                 return QString::fromUtf8(value.toByteArray());
             return variant::ToString(value);
         case TFieldType::ftFloat: {
-            if (value.typeId() == QMetaType::Double)
+            if (value.typeId() == QMetaType::Double) {
+                if (!std::isfinite(value.toDouble()))
+                    throw EVariantError(QString());
                 return value; // already a number
+            }
             if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
                 return value.toDouble();
             if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
                 return {};
-            return variant::ToFloat(value);
+            const double number = variant::ToFloat(value);
+            if (!std::isfinite(number))
+                throw EVariantError(QString());
+            return number;
         }
         case TFieldType::ftInteger:
             if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
                 return {};
+            if (!std::isfinite(variant::ToFloat(value)))
+                throw EVariantError(QString());
             return variant::ToInteger(value);
         case TFieldType::ftDateTime:
             if (value.typeId() == QMetaType::QDateTime)
@@ -81,8 +129,7 @@ static Variant coerce(TFieldType type, const QString& name, const Variant& value
             return value;
         }
     } catch (const EVariantError&) {
-        throw EVariantError(QStringLiteral("'%1' is not a valid value for field '%2'")
-                                .arg(variant::ToString(value), name));
+        throw invalidValue(variant::ToString(value), caption);
     }
     return value;
 }
@@ -94,7 +141,7 @@ Variant TField::Value() const
 
 void TField::SetValue(const Variant& value)
 {
-    m_dataSet->setFieldValue(m_index, coerce(m_type, m_name, value));
+    m_dataSet->setFieldValue(m_index, coerce(m_type, Caption(), value));
 }
 
 bool TField::IsNull() const
@@ -152,7 +199,7 @@ TDateTime TField::AsDateTime() const
     const Variant v = Value();
     if (variant::IsNull(v))
         return 0;
-    return datetime::FromQDateTime(coerce(TFieldType::ftDateTime, m_name, v).toDateTime());
+    return datetime::FromQDateTime(coerce(TFieldType::ftDateTime, Caption(), v).toDateTime());
 }
 
 void TField::SetAsDateTime(TDateTime value)
@@ -179,7 +226,51 @@ QString TField::DisplayText() const
     if (!DisplayFormat.isEmpty() &&
         (m_type == TFieldType::ftFloat || m_type == TFieldType::ftInteger))
         return FormatFloat(DisplayFormat, variant::ToFloat(v));
-    return AsString();
+    return Text();
+}
+
+QString TField::Text() const
+{
+    const Variant v = Value();
+    if (variant::IsNull(v) || (m_type != TFieldType::ftFloat && m_type != TFieldType::ftInteger))
+        return AsString();
+    QLocale locale = NumberLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (m_type == TFieldType::ftInteger)
+        return locale.toString(AsInteger());
+    return locale.toString(AsFloat(), 'f', QLocale::FloatingPointShortest);
+}
+
+void TField::SetText(const QString& text, const QString& caption)
+{
+    const QString shown = caption.isEmpty() ? Caption() : caption;
+    const bool numeric = m_type == TFieldType::ftFloat || m_type == TFieldType::ftInteger;
+    if (text.isEmpty() || (numeric && text.trimmed().isEmpty())) {
+        Clear();
+        return;
+    }
+    if (numeric) {
+        const std::optional<double> number = readNumber(text);
+        if (!number)
+            throw invalidValue(text, shown);
+        SetValue(*number);
+        return;
+    }
+    try {
+        SetValue(text);
+    } catch (const EVariantError&) {
+        throw invalidValue(text, shown);
+    }
+}
+
+QLocale TField::NumberLocale()
+{
+    return numberLocaleSlot();
+}
+
+void TField::SetNumberLocale(const QLocale& locale)
+{
+    numberLocaleSlot() = locale;
 }
 
 Variant TField::NewValue() const

@@ -3,6 +3,7 @@
 #include "platform/core/FormatFloat.h"
 #include "platform/core/Variant.h"
 
+#include <QLocale>
 #include <QString>
 
 enum class TFieldType
@@ -59,8 +60,22 @@ public:
     QByteArray AsBytes() const;
     void SetAsBytes(const QByteArray& value);
 
-    // Text as shown by controls: DisplayFormat applied to numbers, dates as dd/mm/yyyy.
+    // Text as shown by controls: DisplayFormat applied to numbers, dates as dd/mm/yyyy; a number
+    // without a format as its edit text.
     QString DisplayText() const;
+
+    // Text as a person edits it: numbers in the number format (decimal comma in Brazil), without
+    // grouping and never in exponent notation; other values as AsString.
+    QString Text() const;
+    // Writes text a person typed: numbers in the number format, thousands separators allowed
+    // ("1.234,5"), or with a decimal point when the text cannot be read so ("2.5"); empty text
+    // clears. Text that is no value of the field, "nan" and "inf" included, raises EVariantError
+    // naming the field by `caption` (Caption() when empty) in the session's language.
+    void SetText(const QString& text, const QString& caption = {});
+
+    // The number format of typed and edited numbers (Brazilian Portuguese by default).
+    static QLocale NumberLocale();
+    static void SetNumberLocale(const QLocale& locale);
 
     // While the record is edited: the value being written and the value as read.
     Variant NewValue() const;

@@ -89,8 +89,7 @@ void TDBEdit::showField()
 {
     m_showing = true;
     const TField* field = Field();
-    const QString shown =
-        !field ? QString() : (hasFocus() ? field->AsString() : field->DisplayText());
+    const QString shown = !field ? QString() : (hasFocus() ? field->Text() : field->DisplayText());
     if (shown != text()) // the same text keeps the person's selection
         setText(shown);
     m_showing = false;
@@ -100,8 +99,8 @@ void TDBEdit::writeText()
 {
     if (!m_link.Modified())
         return;
-    const QString value = text();
-    m_link.WriteValue(value.isEmpty() ? QVariant() : QVariant(value));
+    // A refusal names the field as the person sees it: by its label.
+    m_link.WriteText(text(), accessibleName());
 }
 
 bool TDBEdit::beginChange()

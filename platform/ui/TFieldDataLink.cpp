@@ -118,12 +118,22 @@ void TFieldDataLink::UpdateRecord()
 
 void TFieldDataLink::WriteValue(const QVariant& value)
 {
+    write([&value](TField& field) { field.SetValue(value); });
+}
+
+void TFieldDataLink::WriteText(const QString& text, const QString& caption)
+{
+    write([&](TField& field) { field.SetText(text, caption); });
+}
+
+void TFieldDataLink::write(const std::function<void(TField&)>& writeField)
+{
     TField* field = Field();
     if (!field)
         return;
     m_writing = true;
     try {
-        field->SetValue(value);
+        writeField(*field);
     } catch (...) {
         m_writing = false;
         throw;

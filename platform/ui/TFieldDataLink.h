@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class TDataSet;
 class TField;
@@ -44,6 +45,8 @@ public:
     void UpdateRecord();
     // Writes a value into the field from the control (no DataChange echo to the control).
     void WriteValue(const QVariant& value);
+    // Writes text a person typed (TField::SetText); a refusal names the field by `caption`.
+    void WriteText(const QString& text, const QString& caption);
 
 signals:
     // Show the field's value again (record moved, field changed, state changed).
@@ -54,6 +57,7 @@ signals:
     void EditingChange();
 
 private:
+    void write(const std::function<void(TField&)>& writeField);
     void connectSource();
     void onDataChanged(TField* field);
 

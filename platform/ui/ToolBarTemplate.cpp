@@ -111,6 +111,17 @@ ToolBarTemplate buildToolBar(QWidget* parent)
     return t;
 }
 
+QFrame* ToolBarTemplate::AddSpacer(const QString& objectName, int width, bool divider)
+{
+    auto* spacer = new QFrame(ToolBar1);
+    spacer->setObjectName(objectName);
+    spacer->setFixedSize(width, kButtonHeight);
+    spacer->setFrameShape(divider ? QFrame::VLine : QFrame::NoFrame);
+    spacer->setFrameShadow(QFrame::Sunken);
+    ToolBar1->addWidget(spacer);
+    return spacer;
+}
+
 TSpeedButton* ToolBarTemplate::AddButton(TSpeedButton* button)
 {
     ToolBar1->addWidget(button);

@@ -42,6 +42,9 @@ struct ToolBarTemplate
     // Makes and appends a speed button with the framework's look.
     TSpeedButton* AddButton(const QString& objectName, const QString& caption, Glyph glyph,
                             const QString& hint = {}, bool showHint = true);
+    // Appends a gap of `width` pixels between buttons; a divider draws a thin sunken line in its
+    // middle.
+    QFrame* AddSpacer(const QString& objectName, int width, bool divider);
 };
 
 // Builds the strip at the top of the parent: inserted first into the parent's vertical layout

@@ -6,10 +6,11 @@
 
 #include "../report/PdfProbe.h"
 #include "framework/Clausulas.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "framework/U_Listagem5.h"
-#include "lookup/TF_FiltroGlobal2.h"
 #include "platform/report/Dialogs.h"
 #include "platform/ui/TLangDispatcher.h"
+#include "platform/ui/grid/DataGridView.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -158,6 +159,73 @@ TEST_F(EntryGridTest, ATitleClickSortsByTheColumnAndTogglesTheDirection)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A classic grid with default columns sorts by a clicked title on both forms; the forms differ
+// only in when the WHERE marker is added. A title click neither selects the column nor moves
+// the current record.
+TEST_F(EntryGridTest, ATitleClickSortsAClassicGridWithDefaultColumnsOnBothForms)
+{
+    auto& form = ShowList();
+    TF_DemoDetalhe detalhe(&form);
+    const QString select = QStringLiteral("SELECT CODIGO_SITUACAO_PIS_COFINS, DESCRICAO FROM "
+                                          "VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS");
+    const QString W = QStringLiteral("/* Clausula WHERE */");
+    const QString O = QStringLiteral("/* Clausula ORDER BY */");
+    struct Case
+    {
+        const char* name;
+        QWidget* form;
+        QStringList statement;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"browse form, no markers", &form, {select}, {select, W, O, "ORDER BY \"DESCRICAO\""}},
+        {"browse form, WHERE marker kept once",
+         &form,
+         {select, W},
+         {select, W, O, "ORDER BY \"DESCRICAO\""}},
+        {"detail form, WHERE marker added though the text has one",
+         &detalhe,
+         {select, W},
+         {select, W, W, O, "ORDER BY \"DESCRICAO\""}},
+        {"detail form, ORDER BY marker found",
+         &detalhe,
+         {select, O, "ORDER BY 1"},
+         {select, O, "ORDER BY \"DESCRICAO\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuery query;
+        query.DatabaseName = QStringLiteral("Data_Base");
+        query.SQL().Assign(c.statement);
+        query.Open();
+        TDataSource source;
+        source.SetDataSet(&query);
+        auto* grid = new TDBGrid; // shown on its own: the detail form is not showing
+        grid->SetDataSource(&source);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->show();
+        if (c.form == &form)
+            form.ConnectTitleClicks(grid);
+        else
+            detalhe.ConnectTitleClicks(grid);
+        grid->SetSelectedIndex(0);
+        QHeaderView* header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        EXPECT_EQ(query.SQL().Lines(), c.expected);
+        EXPECT_TRUE(query.Active());
+        QStringList values;
+        for (query.First(); !query.Eof(); query.Next())
+            values << query.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+        ASSERT_GT(values.size(), 3);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_EQ(grid->SelectedIndex(), 0);
+        EXPECT_TRUE(grid->selectionModel()->selectedColumns().isEmpty());
+        delete grid;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // The rewriting of the ORDER BY part, by the marker rules: the last marker counts, a marker on
 // the first line does not, and the WHERE marker is added by each form's rule.
 TEST(OrderedStatementTest, MarkerRules)
@@ -301,9 +369,16 @@ TEST_F(EntryGridTest, TheToolbarAndMenuFollowTheLanguage)
     EXPECT_EQ(form.IDS_0(), QStringLiteral("Listado"));
     EXPECT_EQ(form.F_Detalhe->IDS_1(), QStringLiteral("Desea gravar el registro?"));
     EXPECT_EQ(form.F_Detalhe->Adiciona1->text(), QStringLiteral("&Añade"));
-    EXPECT_EQ(form.F_Detalhe->B_Grava->Caption(), QStringLiteral("&Grava"));
+    EXPECT_EQ(form.F_Detalhe->B_Grava->Caption(),
+              QStringLiteral("&Grava")); // Portuguese in every language
+    EXPECT_EQ(form.B_Filtro->Hint(), QStringLiteral("Filtra los datos"));
     languages.SetActiveLanguage(TLangDispatcher::English);
     QCoreApplication::processEvents();
+    // Every tooltip follows the language as well.
+    EXPECT_EQ(form.B_Novo->Hint(), QStringLiteral("Creates a new record"));
+    EXPECT_EQ(form.B_Sair->Hint(), QStringLiteral("Close the window"));
+    EXPECT_EQ(form.F_Detalhe->B_Grava->Hint(), QStringLiteral("Save and close the screen"));
+    EXPECT_EQ(form.F_Detalhe->B_Novo->Hint(), QStringLiteral("Save and insert a record"));
     EXPECT_EQ(form.B_Sair->Caption(), QStringLiteral("E&xit"));
     EXPECT_EQ(form.B_Print->Caption(), QStringLiteral("&Print"));
     EXPECT_EQ(form.IDS_0(), QStringLiteral("Report"));
@@ -390,7 +465,12 @@ TEST_F(FilterSequenceTest, ConfirmedCriteriaAreRememberedUntilTheScreenCloses)
     // Refused (text for a number): one message, nothing changes.
     Filter({QStringLiteral("ALIQ_PIS_CUMULATIVO"), QStringLiteral("MAIOR"), QStringLiteral("1;")},
            mrOk, 1);
-    EXPECT_EQ(person.LastMessage().text, QStringLiteral("Erro no Critério de Seleção!"));
+    EXPECT_TRUE(
+        person.LastMessage().text.startsWith(QStringLiteral("Erro no Critério de Seleção!\n")));
+    EXPECT_TRUE(person.LastMessage().text.endsWith(
+        QStringLiteral("(ALIQ_PIS_CUMULATIVO): \"1;\" não é um número (algarismos, com ponto antes "
+                       "dos decimais: 10.5)")))
+        << person.LastMessage().text.toStdString();
     EXPECT_EQ(form.Q_Criterio_Filtro2->RecordCount(), 1);
     EXPECT_EQ(Column(QStringLiteral("OPERACAO")), entradas);
 

@@ -79,7 +79,7 @@ TEST_F(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
         EXPECT_EQ(QApplication::focusWidget(), form->Word_Search);
         type(form->Word_Search, QStringLiteral("água"));
         QTest::keyClick(form->Word_Search, Qt::Key_Return);
-        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%ÁGUA%' ");
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%AGUA%' ");
         EXPECT_EQ(form->DBGrid1->Model()->rowCount(), 2);
         EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1);
         settle();
@@ -121,7 +121,7 @@ TEST_F(PesquisaGlobal2Test, SpeaksTheChosenLanguage)
         EXPECT_EQ(form->ComboBox2->currentText(), "Containing");
         type(form->Word_Search, "banana");
         QTest::keyClick(form->Word_Search, Qt::Key_Return);
-        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%BANANA%' ");
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%BANANA%' ");
         QTest::keyClick(form->DBGrid1, Qt::Key_Return);
         return mrNone;
     });

@@ -2,10 +2,13 @@
 // and the radio buttons.
 #include "LookupFixture.h"
 
+#include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "lookup/WordSearchDialog.h"
 #include "platform/db/TQuery.h"
+#include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/DataGridView.h"
 
@@ -120,11 +123,84 @@ TEST_F(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
         QTest::keyClick(form->Word_Search, Qt::Key_Backspace);
         EXPECT_FALSE(form->B_Localiza->isEnabled());
         QTest::keyClick(form->Word_Search, Qt::Key_F3);
-        EXPECT_EQ(form->Query->SQL()[4], "WHERE Upper(\"Descrição\") LIKE '%%' ");
+        EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%%' ");
         EXPECT_EQ(codes().size(), 5);
         return int(mrCancel);
     });
     form->Open(kItems, 1, 2, 3, pgWordSearch);
+}
+
+// A word typed without accents finds accented text, and accented words find text written
+// without them, in capitals and in small letters; "Idêntico" compares as typed.
+TEST_F(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
+{
+    struct Case
+    {
+        const char* word;
+        QRadioButton* TF_PesquisaGlobal5::*letters;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"agua", &TF_PesquisaGlobal5::RadioMaiuscula, {2, 3}},
+        {"acao social", &TF_PesquisaGlobal5::RadioMaiuscula, {1}},
+        {"ÁGUA", &TF_PesquisaGlobal5::RadioMinuscula, {2, 3}},
+        {"abácaxi", &TF_PesquisaGlobal5::RadioMinuscula, {5}},
+        {"AGUA", &TF_PesquisaGlobal5::RadioIdentico, {}},
+        {"ÁGUA", &TF_PesquisaGlobal5::RadioIdentico, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        QList<int> found;
+        dialogs.OnModal([&](TForm& f) {
+            activate(&f);
+            QTest::mouseClick(form->*c.letters, Qt::LeftButton);
+            form->Word_Search->selectAll();
+            type(form->Word_Search, QString::fromUtf8(c.word));
+            QTest::keyClick(form->Word_Search, Qt::Key_F3);
+            if (f.ModalResult() == mrOk) // one row found is taken at once
+                return int(mrNone);
+            found = codes();
+            return int(mrCancel);
+        });
+        const Variant chosen = form->Open(kItems, 1, 2, 3, pgWordSearch);
+        if (c.codes.size() == 1)
+            EXPECT_EQ(chosen.toInt(), c.codes.first());
+        else
+            EXPECT_EQ(found, c.codes);
+    }
+    EXPECT_TRUE(caught.isEmpty());
+}
+
+// Every lookup keeps its "&Tabela" button hidden, the tool bar closing the gap.
+TEST_F(PesquisaGlobal5Test, EveryLookupHidesItsTableButton)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    auto* oldest = app.CreateForm<TF_PesquisaGlobal>();
+    auto* report = app.CreateForm<TF_PesquisaGlobal5Report>();
+    const QList<QPair<QWidget*, TSpeedButton*>> lookups = {{form, form->B_Tabela},
+                                                           {older, older->B_Tabela},
+                                                           {oldest, oldest->B_Tabela},
+                                                           {report, report->B_Tabela}};
+    for (const auto& [dialog, button] : lookups) {
+        dialog->show();
+        EXPECT_FALSE(button->isVisibleTo(dialog)) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
+}
+
+// The lookups' own buttons follow the session's language, the cancel button included.
+TEST_F(PesquisaGlobal5Test, TheButtonsSpeakTheSessionsLanguage)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    TLangDispatcher languages;
+    languages.SetActiveLanguage(TLangDispatcher::Spanish);
+    EXPECT_EQ(form->B_Cancela->Caption(), "&Cancelar");
+    EXPECT_EQ(older->B_Cancela->Caption(), "&Cancelar");
+    languages.SetActiveLanguage(TLangDispatcher::English);
+    EXPECT_EQ(form->B_Cancela->Caption(), "&Cancel");
+    EXPECT_EQ(older->B_Cancela->Caption(), "&Cancel");
+    languages.SetActiveLanguage(TLangDispatcher::Portuguese);
+    EXPECT_EQ(form->B_Cancela->Caption(), "&Cancela");
 }
 
 TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
@@ -145,7 +221,7 @@ TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
         return mrNone;
     });
     EXPECT_EQ(form->Open(kItems, 1, 2, 3, pgWordSearch).toInt(), 1);
-    EXPECT_EQ(form->Query->SQL()[4], "WHERE Lower(\"Descrição\") LIKE '%ação%' ");
+    EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_LOWER(\"Descrição\") LIKE '%acao%' ");
 }
 
 TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)

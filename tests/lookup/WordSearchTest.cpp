@@ -39,10 +39,12 @@ TEST(WordSearch, SearchLineByLetterCase)
         const char* expected;
     };
     const Case cases[] = {
-        {lookup::LetterCase::Upper, "Descrição", "ab", "WHERE Upper(\"Descrição\") LIKE '%AB%' "},
-        // Every letter converts, as the database's Upper does: ação finds AÇÃO.
-        {lookup::LetterCase::Upper, "D", "ação", "WHERE Upper(\"D\") LIKE '%AÇÃO%' "},
-        {lookup::LetterCase::Lower, "D", "ÁGUA", "WHERE Lower(\"D\") LIKE '%água%' "},
+        {lookup::LetterCase::Upper, "Descrição", "ab",
+         "WHERE UNACCENT_UPPER(\"Descrição\") LIKE '%AB%' "},
+        // Every letter converts, as the database's Upper does, and both sides lose their
+        // accents: ação finds AÇÃO, and so does acao.
+        {lookup::LetterCase::Upper, "D", "ação", "WHERE UNACCENT_UPPER(\"D\") LIKE '%ACAO%' "},
+        {lookup::LetterCase::Lower, "D", "ÁGUA", "WHERE UNACCENT_LOWER(\"D\") LIKE '%agua%' "},
         {lookup::LetterCase::AsTyped, "D", "ÁguA", "WHERE \"D\" LIKE '%ÁguA%' "},
         {lookup::LetterCase::AsTyped, "a\"b", "x", "WHERE \"a\"\"b\" LIKE '%x%' "},
     };

@@ -3,9 +3,13 @@
 #include "../support/ErpTestDatabase.h"
 #include "UiTestSupport.h"
 
+#include "platform/core/Exception.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/TLangDispatcher.h"
+
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -126,6 +130,103 @@ TEST_F(DataControlsTest, AnEditRefusesWhatItCannotWrite)
     outro->setFocus();
     QTest::keyClicks(outro, QStringLiteral("E"));
     EXPECT_TRUE(outro->text().isEmpty());
+}
+
+// Numbers are typed and edited in the Brazilian format: comma decimals, dot thousands, no
+// exponent; a plain decimal point is still read.
+TEST_F(DataControlsTest, ANumberIsTypedAndEditedInTheNumberFormat)
+{
+    auto* aliquota = Add<TDBEdit>("ALIQ_PIS_CUMULATIVO");
+    auto* outro = Add<TDBEdit>("DESCRICAO");
+    Field("ALIQ_PIS_CUMULATIVO").DisplayFormat = QStringLiteral("#,##0.0000");
+    Show();
+    struct Case
+    {
+        const char* typed;
+        double stored;
+        const char* editing; // shown while the field has the focus again
+        const char* shown;   // shown once left (null: not checked)
+    };
+    const Case cases[] = {
+        {"1,65", 1.65, "1,65", "1,6500"},
+        {"1.234,5", 1234.5, "1234,5", "1.234,5000"},
+        {"2.5", 2.5, "2,5", "2,5000"},
+        {" -0,25 ", -0.25, "-0,25", "-0,2500"},
+        {"12.345,678", 12345.678, "12345,678", "12.345,6780"},
+        {"123456789012345678", 123456789012345678.0, "123456789012345680", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        aliquota->setFocus();
+        aliquota->selectAll();
+        QTest::keyClicks(aliquota, QString::fromUtf8(c.typed));
+        QTest::keyClick(aliquota, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(Field("ALIQ_PIS_CUMULATIVO").AsFloat(), c.stored);
+        if (c.shown)
+            EXPECT_EQ(aliquota->text(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(aliquota->text().contains(QLatin1Char('e')));
+        aliquota->setFocus();
+        EXPECT_EQ(aliquota->text(), QString::fromUtf8(c.editing));
+        outro->setFocus();
+    }
+    EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
+}
+
+// Text that is no number is refused with the field's name as the person sees it, in the
+// session's language; "nan" and "inf" are no numbers and never reach the record as empty.
+TEST_F(DataControlsTest, ARefusedNumberIsNamedByItsCaptionInTheSessionsLanguage)
+{
+    auto* aliquota = Add<TDBEdit>("ALIQ_PIS_CUMULATIVO");
+    aliquota->setAccessibleName(QStringLiteral("Alíquota PIS cumulativo"));
+    auto* outro = Add<TDBEdit>("DESCRICAO");
+    Show();
+    query.Edit();
+    Field("ALIQ_PIS_CUMULATIVO").SetAsFloat(1.65);
+    TLangDispatcher languages;
+    struct Case
+    {
+        int language;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TLangDispatcher::Portuguese, "abc",
+         "'abc' não é um valor válido para o campo 'Alíquota PIS cumulativo'"},
+        {TLangDispatcher::Portuguese, "nan",
+         "'nan' não é um valor válido para o campo 'Alíquota PIS cumulativo'"},
+        {TLangDispatcher::Portuguese, "inf", nullptr},
+        {TLangDispatcher::Portuguese, "-Infinity", nullptr},
+        {TLangDispatcher::Portuguese, "1e3", nullptr},
+        {TLangDispatcher::Portuguese, "1,2,3", nullptr},
+        {TLangDispatcher::Spanish, "abc",
+         "'abc' no es un valor válido para el campo 'Alíquota PIS cumulativo'"},
+        {TLangDispatcher::English, "abc",
+         "'abc' is not a valid value for the field 'Alíquota PIS cumulativo'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        languages.SetActiveLanguage(c.language);
+        caught.clear();
+        aliquota->setFocus();
+        aliquota->selectAll();
+        QTest::keyClicks(aliquota, QString::fromUtf8(c.typed));
+        QTest::keyClick(aliquota, Qt::Key_Tab);
+        QTest::qWait(20);
+        ASSERT_EQ(caught.size(), 1);
+        if (c.message)
+            EXPECT_EQ(caught.first(), QString::fromUtf8(c.message));
+        EXPECT_EQ(aliquota->text(), QString::fromUtf8(c.typed)); // the text stays to be corrected
+        EXPECT_DOUBLE_EQ(Field("ALIQ_PIS_CUMULATIVO").AsFloat(), 1.65);
+        EXPECT_THROW(query.Post(), std::exception);
+        EXPECT_FALSE(Field("ALIQ_PIS_CUMULATIVO").IsNull());
+        aliquota->Reset();
+        outro->setFocus();
+    }
+    // Nor does a program write them.
+    EXPECT_THROW(Field("ALIQ_PIS_CUMULATIVO").SetAsString(QStringLiteral("nan")), EVariantError);
+    EXPECT_THROW(Field("ALIQ_PIS_CUMULATIVO").SetAsFloat(std::nan("")), EVariantError);
+    EXPECT_DOUBLE_EQ(Field("ALIQ_PIS_CUMULATIVO").AsFloat(), 1.65);
+    languages.SetActiveLanguage(TLangDispatcher::Portuguese);
 }
 
 TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboWriteAtOnce)

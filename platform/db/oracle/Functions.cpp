@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace oracle::functions {
@@ -37,6 +39,17 @@ QString UpperText(const QString& text)
 QString LowerText(const QString& text)
 {
     return MapCaseText(text, [](uint c) { return QChar::toLower(c); });
+}
+
+QString UnaccentText(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing)
+            folded += c;
+    return folded.normalized(QString::NormalizationForm_C);
 }
 
 namespace {
@@ -311,6 +324,223 @@ void ChangeCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
     }
     const QString text = Text(value);
     ResultText(ctx, upper ? UpperText(text) : LowerText(text));
+}
+
+// The folded UTF-8 of every two-byte character (U+0080 to U+07FF, where the accented letters of
+// the Latin alphabets are), worked out once; a fold longer than the character keeps it.
+struct FoldedChar
+{
+    char bytes[2];
+    unsigned char size;
+};
+
+const std::array<FoldedChar, 0x800>& TwoByteFolds()
+{
+    static const std::array<FoldedChar, 0x800> table = [] {
+        std::array<FoldedChar, 0x800> folds{};
+        for (char32_t code = 0x80; code < 0x800; ++code) {
+            const QString one = QString::fromUcs4(&code, 1);
+            QByteArray folded = UnaccentText(one).toUtf8();
+            if (folded.size() > 2)
+                folded = one.toUtf8();
+            FoldedChar& f = folds[code];
+            f.size = static_cast<unsigned char>(folded.size());
+            std::copy(folded.begin(), folded.end(), f.bytes);
+        }
+        return folds;
+    }();
+    return table;
+}
+
+// UNACCENT on the UTF-8 bytes of a text: ASCII copied as it is, two-byte characters through the
+// table above, longer ones folded by UnaccentText once and remembered. The result is never longer
+// than the value; where it would be, and for malformed text, the whole value takes the slow way.
+void Unaccent(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* value = argv[0];
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        if (IsNull(value))
+            sqlite3_result_null(ctx);
+        else
+            ResultText(ctx, UnaccentText(Text(value)));
+        return;
+    }
+    const auto* bytes = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if (size == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int ascii = 0;
+    while (ascii < size && bytes[ascii] < 0x80)
+        ++ascii;
+    if (ascii == size) { // nothing to fold
+        sqlite3_result_value(ctx, value);
+        return;
+    }
+    auto* out = static_cast<char*>(sqlite3_malloc(size));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    auto slowWay = [&] {
+        sqlite3_free(out);
+        ResultText(ctx, UnaccentText(Text(value)));
+    };
+    const std::array<FoldedChar, 0x800>& twoByte = TwoByteFolds();
+    thread_local QHash<quint32, QByteArray> foldedOf;
+    std::memcpy(out, bytes, ascii);
+    int written = ascii;
+    for (int i = ascii; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            out[written++] = char(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c < 0xE0 && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            const FoldedChar& f = twoByte[((c & 0x1F) << 6) | (bytes[i + 1] & 0x3F)];
+            for (int k = 0; k < f.size; ++k)
+                out[written++] = f.bytes[k];
+            i += 2;
+            continue;
+        }
+        const int length = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool wellFormed = length > 0 && i + length <= size;
+        quint32 key = 0;
+        for (int k = 0; wellFormed && k < length; ++k) {
+            if (k > 0 && (bytes[i + k] & 0xC0) != 0x80)
+                wellFormed = false;
+            key = (key << 8) | bytes[i + k];
+        }
+        if (!wellFormed)
+            return slowWay();
+        auto it = foldedOf.constFind(key);
+        if (it == foldedOf.constEnd()) {
+            const QString one = QString::fromUtf8(reinterpret_cast<const char*>(bytes + i), length);
+            it = foldedOf.insert(key, UnaccentText(one).toUtf8());
+        }
+        if (it->size() > length)
+            return slowWay();
+        std::memcpy(out + written, it->constData(), it->size());
+        written += int(it->size());
+        i += length;
+    }
+    sqlite3_result_text(ctx, out, written, sqlite3_free);
+}
+
+// UNACCENT_UPPER and UNACCENT_LOWER: UNACCENT of UPPER or LOWER in one pass over the UTF-8 bytes,
+// as a search compares a column. ASCII is converted in place, two-byte characters through a table
+// worked out once, longer ones converted once and remembered; malformed text takes the slow way.
+struct CaseFold
+{
+    char bytes[4];
+    unsigned char size;
+};
+
+QByteArray CaseFolded(const QString& one, bool upper)
+{
+    return UnaccentText(upper ? UpperText(one) : LowerText(one)).toUtf8().left(4);
+}
+
+const std::array<CaseFold, 0x800>& TwoByteCaseFolds(bool upper)
+{
+    auto build = [](bool toUpper) {
+        std::array<CaseFold, 0x800> folds{};
+        for (char32_t code = 0x80; code < 0x800; ++code) {
+            const QByteArray folded = CaseFolded(QString::fromUcs4(&code, 1), toUpper);
+            CaseFold& f = folds[code];
+            f.size = static_cast<unsigned char>(folded.size());
+            std::copy(folded.begin(), folded.end(), f.bytes);
+        }
+        return folds;
+    };
+    static const std::array<CaseFold, 0x800> upperTable = build(true);
+    static const std::array<CaseFold, 0x800> lowerTable = build(false);
+    return upper ? upperTable : lowerTable;
+}
+
+void UnaccentCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
+{
+    auto slowWay = [&] {
+        const QString text = Text(value);
+        ResultText(ctx, UnaccentText(upper ? UpperText(text) : LowerText(text)));
+    };
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        if (IsNull(value))
+            sqlite3_result_null(ctx);
+        else
+            slowWay();
+        return;
+    }
+    const auto* bytes = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if (size == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // A character grows at most to twice its bytes (two bytes to a four-byte fold).
+    auto* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(size) * 2));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const std::array<CaseFold, 0x800>& twoByte = TwoByteCaseFolds(upper);
+    thread_local QHash<quint32, QByteArray> upperOf, lowerOf;
+    QHash<quint32, QByteArray>& memo = upper ? upperOf : lowerOf;
+    int written = 0;
+    for (int i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (upper && c >= 'a' && c <= 'z')
+                out[written++] = char(c - 32);
+            else if (!upper && c >= 'A' && c <= 'Z')
+                out[written++] = char(c + 32);
+            else
+                out[written++] = char(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c < 0xE0 && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            const CaseFold& f = twoByte[((c & 0x1F) << 6) | (bytes[i + 1] & 0x3F)];
+            for (int k = 0; k < f.size; ++k)
+                out[written++] = f.bytes[k];
+            i += 2;
+            continue;
+        }
+        const int length = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool wellFormed = length > 0 && i + length <= size;
+        quint32 key = 0;
+        for (int k = 0; wellFormed && k < length; ++k) {
+            if (k > 0 && (bytes[i + k] & 0xC0) != 0x80)
+                wellFormed = false;
+            key = (key << 8) | bytes[i + k];
+        }
+        if (!wellFormed) {
+            sqlite3_free(out);
+            slowWay();
+            return;
+        }
+        auto it = memo.constFind(key);
+        if (it == memo.constEnd())
+            it = memo.insert(
+                key, CaseFolded(QString::fromUtf8(reinterpret_cast<const char*>(bytes + i), length),
+                                upper));
+        std::memcpy(out + written, it->constData(), it->size());
+        written += int(it->size());
+        i += length;
+    }
+    sqlite3_result_text(ctx, out, written, sqlite3_free);
+}
+
+void UnaccentUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    UnaccentCase(ctx, argv[0], true);
+}
+
+void UnaccentLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    UnaccentCase(ctx, argv[0], false);
 }
 
 void Upper(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -1238,6 +1468,9 @@ void Register(sqlite3* db)
         {"UPPER", 1, Upper, true},
         {"LOWER", 1, Lower, true},
         {"INITCAP", 1, InitCap, true},
+        {"UNACCENT", 1, Unaccent, true},
+        {"UNACCENT_UPPER", 1, UnaccentUpper, true},
+        {"UNACCENT_LOWER", 1, UnaccentLower, true},
         {"NVL", 2, Nvl, true},
         {"NVL2", 3, Nvl2, true},
         {"DECODE", -1, Decode, true},

@@ -9,8 +9,8 @@ struct sqlite3;
 namespace oracle::functions {
 
 // Registers UPPER, LOWER, NVL, DECODE, LPAD, RPAD, SUBSTR, TO_DATE, TO_CHAR, SYSDATE, TRUNC,
-// STANDARD_HASH, RAISE_APPLICATION_ERROR, ORA_CONCAT (the rewritten ||), ORA_DATE_ADD and
-// ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
+// STANDARD_HASH, UNACCENT, UNACCENT_UPPER, UNACCENT_LOWER, RAISE_APPLICATION_ERROR, ORA_CONCAT (the
+// rewritten ||), ORA_DATE_ADD and ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
 void Register(sqlite3* db);
 
 // A number written as text ("12", " -1.5 ", "2E3", ".5"); nothing for anything else.
@@ -18,6 +18,13 @@ std::optional<double> NumberFromText(const QString& text);
 // UPPER and LOWER of a text: every letter converted by Unicode's rules, as Oracle does.
 QString UpperText(const QString& text);
 QString LowerText(const QString& text);
+
+// UNACCENT of a text: every letter without its accents and other marks ("Alíquota" gives
+// "Aliquota", "AÇÃO" gives "ACAO"); characters without marks stay as they are. The profile's
+// SQL function UNACCENT(text) gives the same, so a search can compare both sides folded;
+// UNACCENT_UPPER(text) and UNACCENT_LOWER(text) give UNACCENT(UPPER(text)) and
+// UNACCENT(LOWER(text)) in one pass.
+QString UnaccentText(const QString& text);
 
 // A number as Oracle writes it as text: 1.5, .5, -.25, 100.
 QString NumberText(double value);

@@ -28,6 +28,13 @@
     </message>
 </context>
 <context>
+    <name>TField</name>
+    <message>
+        <source>&apos;%1&apos; não é um valor válido para o campo &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; is not a valid value for the field &apos;%2&apos;</translation>
+    </message>
+</context>
+<context>
     <name>TForm</name>
     <message>
         <source>O formulário já está sendo exibido de forma modal.</source>

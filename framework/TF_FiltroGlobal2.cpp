@@ -1,5 +1,6 @@
-#include "lookup/TF_FiltroGlobal2.h"
+#include "framework/TF_FiltroGlobal2.h"
 
+#include "framework/StatementText.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
@@ -24,50 +25,18 @@
 
 namespace {
 
-const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString kOrderMarker = QStringLiteral("/* Clausula ORDER BY */");
+namespace statement = framework::statement;
+using statement::kOrderByMarker;
+using statement::kWhereMarker;
+using statement::Trimmed;
 
 constexpr int kVisibleCriteria = 8;
 constexpr int kCriterionHeight = 26;
 
-// A criterion that cannot become part of a statement; the run ends with the criterion message.
-struct CriterioInvalido
-{
-};
-
 // Index of the last line holding the marker; a marker on the first line counts as absent.
 int markerLine(const QStringList& lines, const QString& marker)
 {
-    int found = -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(marker))
-            found = i;
-    return found > 0 ? found : -1;
-}
-
-// Trim as the system's other screens do: blanks and control characters at both ends.
-QString trimmed(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] <= QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] <= QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-bool hasControlCharacter(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c < QLatin1Char(' ') || c == QChar(0x7f); });
-}
-
-QString quotedText(const QString& value)
-{
-    QString text = value;
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
+    return statement::LastMarkerLine(lines, marker, statement::FirstLine::Ignored);
 }
 
 // A date typed in the short date format (day, month and year in its order, 1 or 2 digit day and
@@ -75,12 +44,7 @@ QString quotedText(const QString& value)
 QDate parseShortDate(const QString& text)
 {
     const QString format = datetime::ShortDateFormat().toLower();
-    QChar separator = QLatin1Char('/');
-    for (QChar c : format)
-        if (!c.isLetter()) {
-            separator = c;
-            break;
-        }
+    const QChar separator = statement::DateSeparator(format);
     const QStringList order = format.split(separator, Qt::SkipEmptyParts);
     const QStringList parts = text.split(separator);
     if (order.size() != 3 || parts.size() < 2 || parts.size() > 3)
@@ -308,12 +272,14 @@ void TF_FiltroGlobal2::retranslateUi()
 
 // Handlers
 
+// A new criterion: "E", "IGUAL" and, as its column is still empty, the query's first column.
 void TF_FiltroGlobal2::Q_CriterioAfterInsert()
 {
     Q_Criterio->FieldByName(QStringLiteral("CONECTOR")).SetAsString(QStringLiteral("E"));
     Q_Criterio->FieldByName(QStringLiteral("OPERADOR")).SetAsString(QStringLiteral("IGUAL"));
-    if (DBComboBox1->currentIndex() < 0)
-        Q_Criterio->FieldByName(QStringLiteral("CAMPO")).SetAsString(CampoDefault);
+    TField& campo = Q_Criterio->FieldByName(QStringLiteral("CAMPO"));
+    if (Trimmed(campo.AsString()).isEmpty())
+        campo.SetAsString(CampoDefault);
 }
 
 void TF_FiltroGlobal2::DBEdit1Click()
@@ -341,8 +307,12 @@ void TF_FiltroGlobal2::DBComboBox2Change()
         Q_Criterio->FieldByName(QStringLiteral("VALOR2")).SetAsString(QString());
 }
 
+// OK closes only when every criterion can be written and the statement opens; otherwise the
+// dialog stays open with what was typed and says which criterion and why.
 void TF_FiltroGlobal2::B_OK1Click()
 {
+    if (m_table && !acceptCriteria())
+        return;
     SetModalResult(mrOk);
 }
 
@@ -374,45 +344,39 @@ void TF_FiltroGlobal2::Filtro(TQuery& MTable)
     ParametersValues.clear();
     for (int i = 0; i < MTable.ParamCount(); ++i)
         ParametersValues.append(MTable.Params(i).Value());
-    auto clearSaved = qScopeGuard([this] { ParametersValues.clear(); });
 
-    QStringList filtered = MTable.SQL().Lines();
-    QStringList ordering;
+    m_table = &MTable;
+    m_filtered = MTable.SQL().Lines();
+    m_ordering.clear();
+    m_accepted.reset();
+    auto forget = qScopeGuard([this] {
+        ParametersValues.clear();
+        m_table = nullptr;
+        m_accepted.reset();
+    });
+    if (const int order = markerLine(m_filtered, kOrderByMarker); order >= 0) {
+        m_ordering = m_filtered.mid(order);
+        m_filtered = m_filtered.mid(0, order);
+    }
+    if (const int where = markerLine(m_filtered, kWhereMarker); where >= 0)
+        m_filtered = m_filtered.mid(0, where);
 
     if (!Q_Criterio->Active())
         Q_Criterio->Open();
     Q_Criterio->First();
+    showCurrentColumn();
     OK = false;
     if (ShowModal() != mrOk)
         return;
-    Q_Criterio->First();
-
-    if (const int order = markerLine(filtered, kOrderMarker); order >= 0) {
-        ordering = filtered.mid(order);
-        filtered = filtered.mid(0, order);
-    }
-    if (const int where = markerLine(filtered, kWhereMarker); where >= 0)
-        filtered = filtered.mid(0, where);
-
-    try {
-        filtered += criteriaLines(MTable);
-    } catch (const CriterioInvalido&) {
-        MessageDlg(tr("Erro no Critério de Seleção!"), mtError, mbOK);
+    if (!m_accepted && !acceptCriteria())
         return;
-    }
-
-    QryTeste->SQL().Assign(filtered);
-    if (!TestaCriterio(*QryTeste)) {
-        MessageDlg(tr("Erro no Critério de Seleção!"), mtError, mbOK);
-        return;
-    }
 
     const QStringList previous = MTable.SQL().Lines();
     auto giveParameters = [this, &MTable] {
         for (int i = 0; i < ParametersValues.size() && i < MTable.ParamCount(); ++i)
             MTable.Params(i).SetValue(ParametersValues[i]);
     };
-    MTable.SQL().Assign(filtered + ordering);
+    MTable.SQL().Assign(*m_accepted + m_ordering);
     giveParameters();
     try {
         MTable.Open();
@@ -430,107 +394,186 @@ void TF_FiltroGlobal2::Filtro(TQuery& MTable)
     OK = true;
 }
 
+// The column list was filled after the criteria were shown: show the current criterion's own.
+void TF_FiltroGlobal2::showCurrentColumn()
+{
+    const QString campo =
+        Q_Criterio->IsEmpty()
+            ? QString()
+            : Trimmed(Q_Criterio->FieldByName(QStringLiteral("CAMPO")).AsString());
+    DBComboBox1->setCurrentIndex(campo.isEmpty() ? -1 : DBComboBox1->findText(campo));
+}
+
+bool TF_FiltroGlobal2::acceptCriteria()
+{
+    Q_Criterio->First(); // posts a criterion being edited
+    QStringList lines = m_filtered;
+    try {
+        lines += criteriaLines(*m_table);
+    } catch (const CriterioRecusado& refusal) {
+        refuse(refusal);
+        return false;
+    }
+    QryTeste->SQL().Assign(lines);
+    if (!TestaCriterio(*QryTeste)) {
+        refuse(refusedByDatabase(lines));
+        return false;
+    }
+    m_accepted = lines;
+    return true;
+}
+
+// The first criterion whose statement, with the criteria before it, the database refuses.
+TF_FiltroGlobal2::CriterioRecusado TF_FiltroGlobal2::refusedByDatabase(const QStringList& lines)
+{
+    const int criteria = Q_Criterio->RecordCount();
+    const int firstCriterion = static_cast<int>(lines.size()) - criteria;
+    int row = criteria;
+    for (int k = 1; k < criteria; ++k) {
+        TQuery trial;
+        trial.DatabaseName = QryTeste->DatabaseName;
+        trial.SQL().Assign(lines.mid(0, firstCriterion + k));
+        if (!TestaCriterio(trial)) {
+            row = k;
+            break;
+        }
+    }
+    QString campo;
+    if (row > 0) {
+        Q_Criterio->SetRecNo(row);
+        campo = Trimmed(Q_Criterio->FieldByName(QStringLiteral("CAMPO")).AsString());
+    }
+    return {row, campo, tr("Erro no Critério de Seleção!"),
+            tr("o banco de dados não aceitou este critério")};
+}
+
+void TF_FiltroGlobal2::refuse(const CriterioRecusado& refusal)
+{
+    if (refusal.linha > 0)
+        Q_Criterio->SetRecNo(refusal.linha);
+    QString text = refusal.titulo;
+    if (refusal.linha > 0)
+        text +=
+            QLatin1Char('\n') + (refusal.campo.isEmpty()
+                                     ? tr("Critério %1: %2").arg(refusal.linha).arg(refusal.motivo)
+                                     : tr("Critério %1 (%2): %3")
+                                           .arg(refusal.linha)
+                                           .arg(refusal.campo, refusal.motivo));
+    // Shown while the dialog is up, so the box stands over it.
+    MessageDlg(text, mtError, mbOK);
+    if (DBEdit1->isVisible())
+        DBEdit1->setFocus();
+}
+
 QStringList TF_FiltroGlobal2::criteriaLines(TQuery& MTable)
 {
     QStringList lines;
-    bool first = true;
-    for (Q_Criterio->First(); !Q_Criterio->Eof(); Q_Criterio->Next()) {
-        const QString conector =
-            trimmed(Q_Criterio->FieldByName(QStringLiteral("CONECTOR")).AsString());
-        const QString campo = trimmed(Q_Criterio->FieldByName(QStringLiteral("CAMPO")).AsString());
-        const QString operador =
-            trimmed(Q_Criterio->FieldByName(QStringLiteral("OPERADOR")).AsString());
-        const QString valor1 = Q_Criterio->FieldByName(QStringLiteral("VALOR1")).AsString();
-        const QString valor2 = Q_Criterio->FieldByName(QStringLiteral("VALOR2")).AsString();
-
-        QString sqlConector;
-        if (!first) {
-            if (conector == QLatin1String("E"))
-                sqlConector = QStringLiteral("AND");
-            else if (conector == QLatin1String("OU"))
-                sqlConector = QStringLiteral("OR");
-            else
-                throw CriterioInvalido{};
+    int row = 0;
+    QString campo;
+    try {
+        for (Q_Criterio->First(); !Q_Criterio->Eof(); Q_Criterio->Next()) {
+            ++row;
+            campo = Trimmed(Q_Criterio->FieldByName(QStringLiteral("CAMPO")).AsString());
+            if (row == 1)
+                lines << kWhereMarker << QStringLiteral("WHERE ");
+            lines << criterionLine(MTable, row == 1);
         }
-        // The column must be one of the query's (the dataset's field-not-found error otherwise),
-        // and is written under its own name as a quoted identifier.
-        const TField& field = MTable.FieldByName(campo);
-        QString name = field.FieldName();
-        const QString identifier = QLatin1Char('"') +
-                                   name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                   QLatin1Char('"');
-
-        QString sqlOperador;
-        QString valor;
-        if (operador == QLatin1String("IGUAL") || operador == QLatin1String("DIFERENTE") ||
-            operador == QLatin1String("MAIOR") || operador == QLatin1String("MAIOR IGUAL") ||
-            operador == QLatin1String("MENOR") || operador == QLatin1String("MENOR IGUAL")) {
-            static const QHash<QString, QString> comparisons = {
-                {QStringLiteral("IGUAL"), QStringLiteral("=")},
-                {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
-                {QStringLiteral("MAIOR"), QStringLiteral(">")},
-                {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
-                {QStringLiteral("MENOR"), QStringLiteral("<")},
-                {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
-            sqlOperador = comparisons.value(operador);
-            valor = literal(MTable, campo, valor1);
-        } else if (operador == QLatin1String("INICIADO")) {
-            sqlOperador = QStringLiteral("LIKE");
-            valor = literal(MTable, campo, trimmed(valor1) + QLatin1Char('%'));
-        } else if (operador == QLatin1String("FINALIZADO")) {
-            sqlOperador = QStringLiteral("LIKE");
-            valor = literal(MTable, campo, QLatin1Char('%') + trimmed(valor1));
-        } else if (operador == QLatin1String("CONTENDO")) {
-            sqlOperador = QStringLiteral("LIKE");
-            valor = literal(MTable, campo, QLatin1Char('%') + trimmed(valor1) + QLatin1Char('%'));
-        } else if (operador == QLatin1String("ENTRE")) {
-            sqlOperador = QStringLiteral("BETWEEN");
-            valor = literal(MTable, campo, valor1) + QStringLiteral(" AND ") +
-                    literal(MTable, campo, valor2);
-        } else if (operador == QLatin1String("DENTRO")) {
-            sqlOperador = QStringLiteral("IN");
-            valor = QLatin1Char('(') + listaDentro(MTable, campo, valor1) + QLatin1Char(')');
-        } else if (operador == QLatin1String("NULO")) {
-            sqlOperador = QStringLiteral("IS NULL");
-        } else {
-            throw CriterioInvalido{};
-        }
-
-        if (first) {
-            lines << kWhereMarker << QStringLiteral("WHERE ");
-        }
-        lines << sqlConector + QStringLiteral("  ") + identifier + QLatin1Char(' ') + sqlOperador +
-                     QLatin1Char(' ') + valor;
-        first = false;
+    } catch (CriterioRecusado& refusal) {
+        refusal.linha = row;
+        refusal.campo = campo;
+        throw;
     }
     return lines;
 }
 
-QString TF_FiltroGlobal2::literal(TQuery& MTable, const QString& campo, const QString& value) const
+QString TF_FiltroGlobal2::criterionLine(TQuery& MTable, bool first)
 {
-    const QString text = trimmed(value);
+    const QString conector =
+        Trimmed(Q_Criterio->FieldByName(QStringLiteral("CONECTOR")).AsString());
+    const QString campo = Trimmed(Q_Criterio->FieldByName(QStringLiteral("CAMPO")).AsString());
+    const QString operador =
+        Trimmed(Q_Criterio->FieldByName(QStringLiteral("OPERADOR")).AsString());
+    const QString valor1 = Q_Criterio->FieldByName(QStringLiteral("VALOR1")).AsString();
+    const QString valor2 = Q_Criterio->FieldByName(QStringLiteral("VALOR2")).AsString();
+
+    QString sqlConector;
+    if (!first) {
+        if (conector == QLatin1String("E"))
+            sqlConector = QStringLiteral("AND");
+        else if (conector == QLatin1String("OU"))
+            sqlConector = QStringLiteral("OR");
+        else
+            throw refusal(tr("o conector deve ser E ou OU"));
+    }
+    // The column must be one of the query's, and is written under its own name as a quoted
+    // identifier.
+    const TField* field = campo.isEmpty() ? nullptr : MTable.FindField(campo);
+    if (!field)
+        throw refusal(campo.isEmpty() ? tr("escolha o campo")
+                                      : tr("a consulta não tem este campo"));
+    const QString identifier = statement::QuotedIdentifier(field->FieldName());
+
+    static const QHash<QString, QString> comparisons = {
+        {QStringLiteral("IGUAL"), QStringLiteral("=")},
+        {QStringLiteral("DIFERENTE"), QStringLiteral("<>")},
+        {QStringLiteral("MAIOR"), QStringLiteral(">")},
+        {QStringLiteral("MAIOR IGUAL"), QStringLiteral(">=")},
+        {QStringLiteral("MENOR"), QStringLiteral("<")},
+        {QStringLiteral("MENOR IGUAL"), QStringLiteral("<=")}};
+    QString sqlOperador;
+    QString valor;
+    if (comparisons.contains(operador)) {
+        sqlOperador = comparisons.value(operador);
+        valor = literal(*field, valor1);
+    } else if (operador == QLatin1String("INICIADO")) {
+        sqlOperador = QStringLiteral("LIKE");
+        valor = literal(*field, Trimmed(valor1) + QLatin1Char('%'));
+    } else if (operador == QLatin1String("FINALIZADO")) {
+        sqlOperador = QStringLiteral("LIKE");
+        valor = literal(*field, QLatin1Char('%') + Trimmed(valor1));
+    } else if (operador == QLatin1String("CONTENDO")) {
+        sqlOperador = QStringLiteral("LIKE");
+        valor = literal(*field, QLatin1Char('%') + Trimmed(valor1) + QLatin1Char('%'));
+    } else if (operador == QLatin1String("ENTRE")) {
+        sqlOperador = QStringLiteral("BETWEEN");
+        valor = literal(*field, valor1) + QStringLiteral(" AND ") + literal(*field, valor2);
+    } else if (operador == QLatin1String("DENTRO")) {
+        sqlOperador = QStringLiteral("IN");
+        valor = QLatin1Char('(') + listaDentro(*field, valor1) + QLatin1Char(')');
+    } else if (operador == QLatin1String("NULO")) {
+        sqlOperador = QStringLiteral("IS NULL");
+    } else {
+        throw refusal(tr("escolha um operador da lista"));
+    }
+    return sqlConector + QStringLiteral("  ") + identifier + QLatin1Char(' ') + sqlOperador +
+           QLatin1Char(' ') + valor;
+}
+
+TF_FiltroGlobal2::CriterioRecusado TF_FiltroGlobal2::refusal(const QString& motivo)
+{
+    return {0, QString(), tr("Erro no Critério de Seleção!"), motivo};
+}
+
+QString TF_FiltroGlobal2::literal(const TField& field, const QString& value) const
+{
+    const QString text = Trimmed(value);
     // A value stays on its line and cannot pass for one of the marker lines that later runs and
     // the sort by title look for.
-    if (hasControlCharacter(text) || text.contains(kWhereMarker) || text.contains(kOrderMarker))
-        throw CriterioInvalido{};
+    if (statement::HasControlCharacter(text) || text.contains(kWhereMarker) ||
+        text.contains(kOrderByMarker))
+        throw refusal(tr("o valor tem quebras de linha ou texto reservado"));
 
-    switch (MTable.FieldByName(campo).DataType()) {
+    switch (field.DataType()) {
     case TFieldType::ftString:
-        return quotedText(text);
+        return statement::QuotedLiteral(text);
     case TFieldType::ftDateTime: {
         const QDate date = parseShortDate(text);
-        if (!date.isValid()) {
-            MessageDlg(tr("Data Inválida!") + QStringLiteral("\n\r") +
-                           tr("Formato válido : DD/MM/AAAA"),
-                       mtError, mbOK);
-            throw EAbort();
-        }
-        QString separator = QStringLiteral("/");
-        for (QChar c : datetime::ShortDateFormat())
-            if (!c.isLetter()) {
-                separator = c;
-                break;
-            }
+        if (!date.isValid())
+            throw CriterioRecusado{0, QString(),
+                                   tr("Data Inválida!") + QStringLiteral("\n\r") +
+                                       tr("Formato válido : DD/MM/AAAA"),
+                                   tr("\"%1\" não é uma data").arg(text)};
+        const QChar separator = statement::DateSeparator(datetime::ShortDateFormat());
         return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd")) + separator +
                date.toString(QStringLiteral("MM")) + separator +
                QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) +
@@ -539,14 +582,15 @@ QString TF_FiltroGlobal2::literal(TQuery& MTable, const QString& campo, const QS
     default: {
         static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
         if (!number.match(text).hasMatch())
-            throw CriterioInvalido{};
+            throw refusal(tr("\"%1\" não é um número (algarismos, com ponto antes dos "
+                             "decimais: 10.5)")
+                              .arg(text));
         return text;
     }
     }
 }
 
-QString TF_FiltroGlobal2::listaDentro(TQuery& MTable, const QString& campo,
-                                      const QString& value) const
+QString TF_FiltroGlobal2::listaDentro(const TField& field, const QString& value) const
 {
     QStringList items;
     QString item;
@@ -565,13 +609,13 @@ QString TF_FiltroGlobal2::listaDentro(TQuery& MTable, const QString& campo,
 
     QStringList literals;
     for (const QString& raw : items) {
-        QString text = trimmed(raw);
+        QString text = Trimmed(raw);
         if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) &&
             text.endsWith(QLatin1Char('\''))) {
             // 'O''Brien' is the text O'Brien, as the user wrote it in SQL's way.
             text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
         }
-        literals << literal(MTable, campo, text);
+        literals << literal(field, text);
     }
     return literals.join(QLatin1Char(','));
 }

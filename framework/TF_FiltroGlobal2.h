@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -12,6 +13,7 @@ class QLineEdit;
 class TDBCtrlGrid;
 class TDBNavigator;
 class TDataSource;
+class TField;
 class TQuery;
 class TSpeedButton;
 class TUpdateSQL;
@@ -23,8 +25,10 @@ class TUpdateSQL;
 //
 // Values reach the statement as literals only: text quoted with its quotes doubled, dates through
 // TO_DATE, numbers checked to be numbers. Columns must be fields of the filtered query and are
-// written as quoted identifiers. A criterion that cannot be written so is refused with
-// "Erro no Critério de Seleção!" and changes nothing.
+// written as quoted identifiers. OK closes the dialog only when every criterion can be written so
+// and the statement opens; otherwise a message over the dialog ("Erro no Critério de Seleção!",
+// or the invalid-date message) names the criterion and says why, and the dialog stays open with
+// what was typed, on that criterion.
 //
 // How a browse form runs it (the browse form keeps its own criteria dataset of the same statement,
 // CriteriaStatement(), between runs):
@@ -35,8 +39,8 @@ class TUpdateSQL;
 //   if (dialog->OK)
 //       TF_FiltroGlobal2::CopiaCriterios(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
 //
-// Filtro raises EAbort (silent) after the invalid-date message, and lets the dataset's
-// field-not-found error through for a column the query no longer has.
+// Filtro lets a failure through only when the statement passed the trial but fails on its rows;
+// the filtered query then shows its rows as before.
 class TF_FiltroGlobal2 : public TForm
 {
     Q_OBJECT
@@ -91,12 +95,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A criterion that cannot become part of the statement: which (1-based; 0 for none), the
+    // message's first line and why, in the clerk's words.
+    struct CriterioRecusado
+    {
+        int linha = 0;
+        QString campo;
+        QString titulo;
+        QString motivo;
+    };
+    static CriterioRecusado refusal(const QString& motivo);
+
     bool TestaCriterio(TQuery& query);
+    // Builds and tries the statement of the criteria; on a refusal says so and returns false.
+    bool acceptCriteria();
+    CriterioRecusado refusedByDatabase(const QStringList& lines);
+    void refuse(const CriterioRecusado& refusal);
+    void showCurrentColumn();
     // The WHERE lines of the criteria; raises a refusal for a criterion that cannot be written.
     QStringList criteriaLines(TQuery& MTable);
-    QString literal(TQuery& MTable, const QString& campo, const QString& value) const;
-    QString listaDentro(TQuery& MTable, const QString& campo, const QString& value) const;
+    QString criterionLine(TQuery& MTable, bool first);
+    QString literal(const TField& field, const QString& value) const;
+    QString listaDentro(const TField& field, const QString& value) const;
 
     QList<Variant> ParametersValues;
     QString CampoDefault;
+    TQuery* m_table = nullptr;             // the filtered query while Filtro runs
+    QStringList m_filtered;                // its statement without the filter and the ordering
+    QStringList m_ordering;                // its ordering part
+    std::optional<QStringList> m_accepted; // the statement OK accepted
 };

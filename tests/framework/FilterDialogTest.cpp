@@ -2,19 +2,23 @@
 // refusals, and the dialog driven as a person drives it.
 #include "../support/ErpTestDatabase.h"
 
-#include "lookup/TF_FiltroGlobal2.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "platform/core/Exception.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TDBCtrlGrid.h"
 #include "platform/ui/grid/TDBNavigator.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -90,6 +94,9 @@ protected:
             auto* button = form.findChild<TSpeedButton*>(
                 answer == mrOk ? QStringLiteral("B_OK") : QStringLiteral("B_Cancela"));
             QTest::mouseClick(button, Qt::LeftButton);
+            if (form.ModalResult() == mrNone) // refused: the person gives up
+                QTest::mouseClick(form.findChild<TSpeedButton*>(QStringLiteral("B_Cancela")),
+                                  Qt::LeftButton);
             return mrNone;
         });
         dialog.Filtro(MainTable);
@@ -278,7 +285,9 @@ TEST_F(FilterDialogTest, RefusalsChangeNothing)
         TF_FiltroGlobal2 dialog;
         Run(dialog, {{"E", "CHAVE", "IGUAL", "1,5", ""}});
         EXPECT_FALSE(dialog.OK);
-        EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!");
+        EXPECT_EQ(dialogs.LastMessage().text,
+                  "Erro no Critério de Seleção!\nCritério 1 (CHAVE): \"1,5\" não é um número "
+                  "(algarismos, com ponto antes dos decimais: 10.5)");
         EXPECT_EQ(dialogs.LastMessage().type, mtError);
         EXPECT_EQ(dialogs.LastMessage().buttons, mbOK);
         unchanged();
@@ -289,25 +298,29 @@ TEST_F(FilterDialogTest, RefusalsChangeNothing)
         EXPECT_FALSE(dialog.OK);
         unchanged();
     }
-    { // an invalid date: its own message, then a silent abort
+    { // an invalid date: its own message, naming the criterion
         TF_FiltroGlobal2 dialog;
         dialogs.Clear();
-        EXPECT_THROW(Run(dialog, {{"E", "DATA", "IGUAL", "31/02/2024", ""}}), EAbort);
+        Run(dialog, {{"E", "DATA", "IGUAL", "31/02/2024", ""}});
         EXPECT_FALSE(dialog.OK);
         ASSERT_EQ(dialogs.Messages().size(), 1);
-        EXPECT_EQ(dialogs.LastMessage().text, "Data Inválida!\n\rFormato válido : DD/MM/AAAA");
+        EXPECT_EQ(dialogs.LastMessage().text, "Data Inválida!\n\rFormato válido : DD/MM/AAAA\n"
+                                              "Critério 1 (DATA): \"31/02/2024\" não é uma data");
         EXPECT_EQ(dialogs.LastMessage().type, mtError);
         unchanged();
     }
     { // a pattern on a date
         TF_FiltroGlobal2 dialog;
-        EXPECT_THROW(Run(dialog, {{"E", "DATA", "CONTENDO", "2024", ""}}), EAbort);
+        Run(dialog, {{"E", "DATA", "CONTENDO", "2024", ""}});
+        EXPECT_TRUE(dialogs.LastMessage().text.startsWith("Data Inválida!"));
         unchanged();
     }
-    { // a column the query does not have: the dataset's error goes on to the error dialog
+    { // a column the query does not have
         TF_FiltroGlobal2 dialog;
-        EXPECT_THROW(Run(dialog, {{"E", "NAO_EXISTE", "NULO", "", ""}}), Exception);
+        Run(dialog, {{"E", "NAO_EXISTE", "NULO", "", ""}});
         EXPECT_FALSE(dialog.OK);
+        EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!\nCritério 1 "
+                                              "(NAO_EXISTE): a consulta não tem este campo");
         unchanged();
     }
     { // cancel
@@ -390,7 +403,9 @@ TEST_F(FilterDialogTest, HostileInputIsRefused)
         Run(dialog, {c});
         EXPECT_FALSE(dialog.OK);
         ASSERT_EQ(dialogs.Messages().size(), 1);
-        EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!");
+        EXPECT_TRUE(dialogs.LastMessage().text.startsWith(
+            "Erro no Critério de Seleção!\nCritério 1 (" + c.campo + "): "))
+            << dialogs.LastMessage().text.toStdString();
         EXPECT_EQ(Criteria(), QStringList());
         EXPECT_EQ(Keys(), QList<int>({1, 2, 3, 4, 5}));
     }
@@ -399,13 +414,14 @@ TEST_F(FilterDialogTest, HostileInputIsRefused)
         dialogs.Clear();
         Run(dialog, {{"E", "CHAVE", "IGUAL", "1", ""}, {"OR 1=1 OR", "CHAVE", "IGUAL", "2", ""}});
         EXPECT_FALSE(dialog.OK);
-        EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!");
+        EXPECT_EQ(dialogs.LastMessage().text,
+                  "Erro no Critério de Seleção!\nCritério 2 (CHAVE): o conector deve ser E ou OU");
     }
     { // a column written to break out of its quotes is no column of the query
         TF_FiltroGlobal2 dialog;
-        EXPECT_THROW(Run(dialog, {{"E", "ESPECIE\" = 'x' OR \"CHAVE", "IGUAL", "1", ""}}),
-                     Exception);
+        Run(dialog, {{"E", "ESPECIE\" = 'x' OR \"CHAVE", "IGUAL", "1", ""}});
         EXPECT_FALSE(dialog.OK);
+        EXPECT_TRUE(dialogs.LastMessage().text.endsWith("a consulta não tem este campo"));
     }
     EXPECT_EQ(TableRows(), 5);
 }
@@ -568,6 +584,125 @@ TEST_F(FilterDialogTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[1], "  \"CHAVE\" = 0"); // a new criterion: "E", first column, "IGUAL"
     EXPECT_EQ(lines[10], "AND  \"CHAVE\" <> 9");
+}
+
+// The dialog reopened on a remembered criterion shows the column that criterion keeps, and a new
+// criterion keeps the column it shows.
+TEST_F(FilterDialogTest, TheColumnShownIsTheColumnKept)
+{
+    TF_FiltroGlobal2 dialog;
+    dialogs.OnModal([&](TForm& form) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(dialog.DBComboBox1->currentText(), "ESPECIE");
+        EXPECT_EQ(dialog.DBComboBox2->currentText(), "DIFERENTE");
+
+        QTest::mouseClick(dialog.DBNavigator1->Button(TDBNavigator::nbInsert), Qt::LeftButton);
+        EXPECT_EQ(dialog.DBComboBox1->currentText(), "CHAVE");
+        EXPECT_EQ(dialog.Q_Criterio->FieldByName("CAMPO").AsString().trimmed(), "CHAVE");
+        QTest::mouseClick(dialog.DBEdit1, Qt::LeftButton);
+        QTest::keyClicks(dialog.DBEdit1, "2");
+        QTest::mouseClick(dialog.B_OK, Qt::LeftButton);
+        return mrNone;
+    });
+    Run(dialog, {{"E", "ESPECIE", "DIFERENTE", "ALFA", ""}});
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    ASSERT_TRUE(dialog.OK);
+    EXPECT_EQ(Criteria(), QStringList({"WHERE ", "  \"CHAVE\" = 2", "AND  \"ESPECIE\" <> 'ALFA'"}));
+    EXPECT_EQ(Keys(), QList<int>({2}));
+}
+
+// A refused criterion leaves the dialog open with everything typed, on the refused criterion,
+// and the message, shown over the dialog, says which criterion and why; corrected, OK applies.
+TEST_F(FilterDialogTest, ARefusedCriterionKeepsTheDialogOpenAndSaysWhich)
+{
+    TF_FiltroGlobal2 dialog;
+    bool openWhileTold = false;
+    QWidget* activeWhileTold = nullptr;
+    ui::MessageDriver scripted = ui::setMessageDriver(nullptr);
+    ui::setMessageDriver([&](const ui::MessageRequest& request) {
+        openWhileTold = dialog.isVisible();
+        activeWhileTold = QApplication::activeWindow();
+        return scripted(request);
+    });
+    auto restore = qScopeGuard([&] { ui::setMessageDriver(scripted); });
+    dialogs.OnModal([&](TForm& form) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(dialog.B_OK, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(dialog.Q_Criterio->RecordCount(), 3);
+        EXPECT_EQ(dialog.Q_Criterio->RecNo(), 2);
+        EXPECT_EQ(dialog.DBEdit1->text(), "abc");
+        EXPECT_EQ(dialog.DBCtrlGrid1->PanelText(2, dialog.DBEdit1), "O'BRIEN");
+
+        dialog.DBEdit1->setFocus();
+        dialog.DBEdit1->selectAll();
+        QTest::keyClicks(dialog.DBEdit1, "3");
+        QTest::mouseClick(dialog.B_OK, Qt::LeftButton);
+        return mrNone;
+    });
+    Run(dialog, {{"E", "CHAVE", "MAIOR", "1", ""},
+                 {"E", "CHAVE", "MENOR", "abc", ""},
+                 {"OU", "ESPECIE", "IGUAL", "O'BRIEN", ""}});
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "Erro no Critério de Seleção!\nCritério 2 (CHAVE): \"abc\" não é um número "
+              "(algarismos, com ponto antes dos decimais: 10.5)");
+    EXPECT_TRUE(openWhileTold);
+    EXPECT_EQ(activeWhileTold, &dialog); // the box stands over the dialog
+    ASSERT_TRUE(dialog.OK);
+    EXPECT_EQ(Keys(), QList<int>({2, 3}));
+}
+
+// A statement the database refuses names the first criterion that makes it fail.
+TEST_F(FilterDialogTest, AStatementTheDatabaseRefusesNamesTheCriterion)
+{
+    SetStatement({"select CHAVE, count(*) N", "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
+                  "/* Clausula WHERE */", "/* Clausula ORDER BY */", "group by CHAVE"});
+    TF_FiltroGlobal2 dialog;
+    // N counts rows: a WHERE cannot compare an aggregate.
+    Run(dialog, {{"E", "CHAVE", "MAIOR", "1", ""}, {"E", "N", "MAIOR", "0", ""}});
+    EXPECT_FALSE(dialog.OK);
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!\nCritério 2 (N): o banco "
+                                          "de dados não aceitou este critério");
+}
+
+// The dialog's texts and its messages follow the session's language.
+TEST_F(FilterDialogTest, TheDialogSpeaksTheSessionsLanguage)
+{
+    TLangDispatcher languages;
+    struct Case
+    {
+        int language;
+        QStringList texts; // caption, OK, Cancel, heading, Campo, Operador, Valor
+        QString refusal;
+    };
+    const Case cases[] = {
+        {TLangDispatcher::Spanish,
+         {"Filtro", "&OK", "&Cancelar", "Criterio de selección", "Campo", "Operador", "Valor"},
+         "¡Error en el criterio de selección!\nCriterio 1 (NAO_EXISTE): la consulta no tiene "
+         "este campo"},
+        {TLangDispatcher::English,
+         {"Filter", "&OK", "&Cancel", "Selection criteria", "Field", "Operator", "Value"},
+         "Error in the selection criteria!\nCriterion 1 (NAO_EXISTE): the query has no such "
+         "field"},
+    };
+    for (const Case& c : cases) {
+        languages.SetActiveLanguage(c.language);
+        TF_FiltroGlobal2 dialog;
+        EXPECT_EQ(
+            QStringList({dialog.windowTitle(), dialog.B_OK->Caption(), dialog.B_Cancela->Caption(),
+                         dialog.Label5->text(), dialog.Label1->text(), dialog.Label2->text(),
+                         dialog.Label3->text()}),
+            c.texts);
+        Run(dialog, {{"E", "NAO_EXISTE", "NULO", "", ""}});
+        EXPECT_EQ(dialogs.LastMessage().text, c.refusal);
+        dialog.grab().save(ScreenshotPath(QStringLiteral("filtro-%1.png").arg(c.language)));
+    }
+    languages.SetActiveLanguage(TLangDispatcher::Portuguese);
 }
 
 TEST_F(FilterDialogTest, EveryControlHasTheNameAPersonSees)
