@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ReaderPool;
 class TDataSet;
 class TQuery;
 namespace oracle {
@@ -71,6 +72,9 @@ public:
     const oracle::Profile* Profile() const { return m_profile.get(); }
     bool Embedded() const { return m_profile != nullptr; }
     struct sqlite3* EmbeddedHandle() const; // the embedded engine's connection, or null
+    // The read connections of an embedded file database in WAL mode, where lists opened outside
+    // a transaction read; null otherwise (they read on the connection itself).
+    ReaderPool* Readers() const { return m_readers.get(); }
 
     // Registered by datasets while open, so CloseDataSets reaches them.
     void RegisterDataSet(TDataSet* dataSet);
@@ -83,9 +87,11 @@ public:
     // Runs one statement outside any dataset (transaction control and the like).
     void ExecDirect(const QString& sql);
 
-    // Reads the rest of every open result set of this connection into its dataset, which ends the
-    // read snapshots they hold (a write after another connection's commit needs that on the
-    // embedded engine). What the datasets show does not change. True when any was read.
+    // Reads the rest of every open result set that holds a read snapshot on this connection
+    // itself (opened inside a transaction) into its dataset, which ends those snapshots (a write
+    // after another connection's commit needs that on the embedded engine). Lists reading on the
+    // connection's readers are left as they are. What the datasets show does not change. True
+    // when any was read.
     bool releaseReadSnapshots();
 
 private:
@@ -104,6 +110,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<DatabaseHandle> m_handle;
     std::shared_ptr<oracle::Profile> m_profile;
+    std::unique_ptr<ReaderPool> m_readers;
     QList<TDataSet*> m_dataSets;
     bool m_inTransaction = false;
 };
