@@ -1,6 +1,7 @@
 #include "erpdb/ErpDatabase.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/oracle/Functions.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -59,6 +60,8 @@ public:
     // `shownPath` names the file in error texts (the target of a file being built).
     Connection(const QString& path, int flags, const QString& shownPath = {})
     {
+        // The schema indexes the profile's LPAD: every connection that writes needs it.
+        oracle::functions::RegisterWithEveryConnection();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
