@@ -60,8 +60,6 @@ public:
     // `shownPath` names the file in error texts (the target of a file being built).
     Connection(const QString& path, int flags, const QString& shownPath = {})
     {
-        // The schema indexes the profile's LPAD: every connection that writes needs it.
-        oracle::functions::RegisterWithEveryConnection();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
@@ -73,6 +71,9 @@ public:
         }
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        // The unique key on the padded code is an index on LPAD: every connection that writes
+        // the table evaluates it, with the same function as the Oracle profile's.
+        oracle::functions::Register(m_db);
     }
     ~Connection() { sqlite3_close(m_db); }
     Connection(const Connection&) = delete;

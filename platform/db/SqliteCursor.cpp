@@ -32,8 +32,19 @@ SqliteCursor::SqliteCursor(TDatabase& db, const QString& text, QString label)
     const oracle::Translation translation = db.Profile()->Translate(text);
     m_returnsRows = translation.returnsRows;
     for (const oracle::Statement& statement : translation.statements)
-        m_steps.push_back(
-            {std::make_unique<SqliteStatement>(m_handle, statement.sql, m_loggable), statement});
+        m_steps.push_back({nullptr, statement});
+    // A select that will read on a reader is prepared there; anything else here and now.
+    if (!(m_returnsRows && m_steps.size() == 1 && db.Readers()))
+        for (Step& step : m_steps)
+            onConnection(step);
+}
+
+SqliteStatement& SqliteCursor::onConnection(Step& step)
+{
+    if (!step.statement)
+        step.statement =
+            std::make_unique<SqliteStatement>(m_handle, step.translated.sql, m_loggable);
+    return *step.statement;
 }
 
 SqliteCursor::~SqliteCursor()
@@ -89,13 +100,15 @@ QList<FieldDef> SqliteCursor::open(const ParamLookup& param)
             QStringLiteral("%1: The statement does not return a result set").arg(m_label),
             m_loggable);
     close();
-    SqliteStatement* statement = m_steps.front().statement.get();
     ReaderPool* readers = m_db.Readers();
     try {
+        SqliteStatement* statement = nullptr;
         if (readers && sqlite3_get_autocommit(m_handle) != 0) {
             m_reader = readers->acquire(m_lastReader);
             m_lastReader = m_reader;
             statement = &statementOn(m_reader);
+        } else {
+            statement = &onConnection(m_steps.front());
         }
         bind(*statement, m_steps.front().translated.params, param);
         m_reading = statement;
@@ -189,7 +202,8 @@ void SqliteCursor::close()
 void SqliteCursor::resetAll()
 {
     for (Step& step : m_steps)
-        step.statement->reset();
+        if (step.statement)
+            step.statement->reset();
 }
 
 void SqliteCursor::execControl(const char* sql)
@@ -207,16 +221,17 @@ int SqliteCursor::runSteps(const ParamLookup& param, int& failedCode)
 {
     int affected = 0;
     for (Step& step : m_steps) {
+        SqliteStatement& statement = onConnection(step);
         try {
-            bind(*step.statement, step.translated.params, param);
-            while (step.statement->step()) {
+            bind(statement, step.translated.params, param);
+            while (statement.step()) {
             }
         } catch (const EDatabaseError&) {
-            failedCode = step.statement->errorCode();
+            failedCode = statement.errorCode();
             throw;
         }
-        affected += step.statement->changes();
-        step.statement->reset();
+        affected += statement.changes();
+        statement.reset();
     }
     return affected;
 }

@@ -36,6 +36,7 @@ private:
     };
     static void bind(SqliteStatement& statement, const QStringList& names,
                      const ParamLookup& param);
+    SqliteStatement& onConnection(Step& step); // prepared on the connection when first needed
     SqliteStatement& statementOn(sqlite3* reader);
     const QList<FieldDef>& describe(SqliteStatement& statement);
     void releaseReader();
