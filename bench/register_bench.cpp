@@ -107,12 +107,10 @@ void fillSituations(const QString& path, int count)
     sqlite3_close(db);
 }
 
-// Raw: prepares the statement and steps its first 50 rows, reading every column by its type.
-void rawFirst50(sqlite3* db, const QByteArray& sql)
+// Raw: steps the first 50 rows of a prepared statement, reading every column by its type (text
+// into the QString a caller receives), then resets it.
+long long rawSteps50(sqlite3_stmt* stmt)
 {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr),
-          db);
     long long sum = 0;
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < 50 && sqlite3_step(stmt) == SQLITE_ROW; ++i)
@@ -133,9 +131,37 @@ void rawFirst50(sqlite3* db, const QByteArray& sql)
             default:
                 break;
             }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     if (sum == 0)
         std::fprintf(stderr, "no rows\n");
+    return sum;
+}
+
+// Raw: prepares the statement and steps its first 50 rows.
+void rawFirst50(sqlite3* db, const QByteArray& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr),
+          db);
+    rawSteps50(stmt);
+    sqlite3_finalize(stmt);
+}
+
+// The layer: a kept query reopened and its first 50 rows read, every field's value taken.
+long long layerFirst50(TDataSet& dataSet)
+{
+    long long sum = 0;
+    dataSet.Close();
+    dataSet.Open();
+    for (int i = 0; i < 50 && !dataSet.Eof(); ++i, dataSet.Next())
+        for (int c = 0; c < dataSet.FieldCount(); ++c) {
+            const Variant value = dataSet.Fields(c).Value();
+            sum += value.typeId() == QMetaType::QString ? value.toString().size()
+                                                        : static_cast<long long>(value.toDouble());
+        }
+    if (sum == 0)
+        std::fprintf(stderr, "no rows\n");
+    return sum;
 }
 
 // CPU time of this thread, user and system.
@@ -357,6 +383,8 @@ int main(int argc, char** argv)
     std::vector<double> open, reopen, rawOpen, rawReopen, ratio, reratio, data, rawData, dataratio;
     int fetched = 0;
     auto* kept = app.CreateForm<TF_SituacaoTributariaPisCofins>();
+    sqlite3_stmt* keptStatement = nullptr;
+    check(sqlite3_prepare_v2(raw, engineText.constData(), -1, &keptStatement, nullptr), raw);
     for (int i = 0; i < repeats; ++i) {
         const auto screen = [&] {
             QElapsedTimer timer;
@@ -399,22 +427,29 @@ int main(int argc, char** argv)
             r2 = rawSide();
             a = again();
         }
-        // The data path alone: the register's MainTable opened and read to 50 rows.
+        // The data path alone, both sides keeping their statement: the register's MainTable
+        // reopened and its first 50 rows read, every field's value taken; raw, the same rows and
+        // columns, text into QString.
         const auto dataSide = [&] {
             QElapsedTimer timer;
             timer.start();
-            kept->MainTable->Open();
-            kept->MainTable->FetchMore(50);
+            layerFirst50(*kept->MainTable);
             const double t = ms(timer);
             kept->MainTable->Close();
             return t;
         };
+        const auto rawKeptSide = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            rawSteps50(keptStatement);
+            return ms(timer);
+        };
         double d, r3;
         if (i % 2 == 0) {
             d = dataSide();
-            r3 = rawSide();
+            r3 = rawKeptSide();
         } else {
-            r3 = rawSide();
+            r3 = rawKeptSide();
             d = dataSide();
         }
         data.push_back(d);
@@ -435,11 +470,12 @@ int main(int argc, char** argv)
                 "ratio min %6.2f median %6.2f\n",
                 median(reopen), median(rawReopen),
                 *std::min_element(reratio.begin(), reratio.end()), median(reratio));
-    std::printf("MainTable alone opened and read to 50 rows:           %8.2f ms; raw %6.2f ms; "
+    std::printf("MainTable alone reopened, 50 rows' values (both kept): %8.2f ms; raw %6.2f ms; "
                 "ratio min %6.2f median %6.2f\n",
                 median(data), median(rawData),
                 *std::min_element(dataratio.begin(), dataratio.end()), median(dataratio));
     std::printf("rows read at open: %d of %d\n", fetched, count);
+    sqlite3_finalize(keptStatement);
     kept->Free();
     return 0;
 }
