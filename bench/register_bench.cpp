@@ -69,7 +69,8 @@ void fillSituations(const QString& path, int count)
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
     oracle::functions::Register(db); // the padded code's unique index evaluates LPAD
     check(sqlite3_exec(db,
-                       "PRAGMA synchronous = OFF; UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                       "PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; "
+                       "UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
                        "SET CODIGO_SIT_PIS_COFINS_REVERSA = NULL; DELETE FROM "
                        "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS; BEGIN",
                        nullptr, nullptr, nullptr),
