@@ -1,11 +1,12 @@
 // The dataset layer against the raw SQLite C API on one table of N rows (default 1,000,000).
-// Usage: db_bench [rows] [repeats] [case]; case is first, all, inserts, memory or posting (or
-// inserts-plain, a reference figure that only runs when named).
+// Usage: db_bench [rows] [repeats] [case]; case is first, reopen, all, inserts, memory or posting
+// (or inserts-plain, a reference figure that only runs when named).
 //
 // Fairness: both sides do the same work (the raw side reads every column through the C API with
-// its type; the layer's side includes everything the layer does, appending and posting rows
-// included), they run one after the other within each repeat, the ratio is taken per repeat, and
-// the minimum and median of the repeats are printed. Times are the thread's CPU time.
+// its type, and for the read cases once more building the QString the layer's callers receive;
+// the layer's side includes everything the layer does, appending and posting rows included), they
+// run one after the other within each repeat, the ratio is taken per repeat, and the minimum and
+// median of the repeats are printed. Times are the thread's CPU time.
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
@@ -137,28 +138,51 @@ double fileBytesPerRow(sqlite3* db, int rows)
 // ORDER BY has its own figures).
 QByteArray g_engineSelect;
 
-// Raw: steps `limit` rows (all when negative), reading every column with its type.
-long long rawRead(sqlite3* db, int limit)
+// How the raw side takes the text column: its bytes only, or the QString a caller receives.
+enum class Text
 {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, g_engineSelect.constData(), -1, &stmt, nullptr), db);
+    Bytes,
+    QString
+};
+
+// Raw: steps `limit` rows (all when negative) of a prepared statement, reading every column with
+// its type, then resets it.
+long long rawSteps(sqlite3_stmt* stmt, int limit, Text text)
+{
     long long sum = 0;
     for (int n = 0; (limit < 0 || n < limit) && sqlite3_step(stmt) == SQLITE_ROW; ++n) {
         sum += sqlite3_column_int64(stmt, 0);
-        const unsigned char* text = sqlite3_column_text(stmt, 1);
-        sum += text ? sqlite3_column_bytes(stmt, 1) : 0;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const int size = sqlite3_column_bytes(stmt, 1);
+        if (text == Text::QString)
+            sum += QString::fromUtf8(bytes, size).size();
+        else
+            sum += bytes ? size : 0;
         sum += static_cast<long long>(sqlite3_column_double(stmt, 2));
     }
+    sqlite3_reset(stmt);
+    return sum;
+}
+
+// Raw: prepares the statement and steps it.
+long long rawRead(sqlite3* db, int limit, Text text = Text::Bytes)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, g_engineSelect.constData(), -1, &stmt, nullptr), db);
+    const long long sum = rawSteps(stmt, limit, text);
     sqlite3_finalize(stmt);
     return sum;
 }
 
-// Layer: the same through a query and its fields.
-long long layerRead(int limit)
+// Layer: the same through a query and its fields; a new query unless one is given.
+long long layerRead(int limit, TQuery* kept = nullptr)
 {
-    TQuery q;
-    q.SQL().Add(QString::fromLatin1(kSelect));
+    TQuery fresh;
+    TQuery& q = kept ? *kept : fresh;
+    if (!kept)
+        q.SQL().Add(QString::fromLatin1(kSelect));
     long long sum = 0;
+    q.Close();
     q.Open();
     for (int n = 0; (limit < 0 || n < limit) && !q.Eof(); ++n) {
         sum += q.Fields(0).AsInteger();
@@ -260,23 +284,47 @@ int main(int argc, char** argv)
     std::printf("engine statements of both sides:\n  %s\n  %s\n", g_engineSelect.constData(),
                 g_engineInsert.constData());
 
-    if (wanted("first")) {
-        constexpr int kRuns = 200; // each open is short: time many in a row
-        compare(
-            "open and read the first 50 rows (x200)", repeats, 2, nullptr,
-            [&] {
-                for (int i = 0; i < kRuns; ++i)
-                    rawRead(raw, 50);
-            },
-            [&] {
-                for (int i = 0; i < kRuns; ++i)
-                    layerRead(50);
-            });
+    constexpr int kRuns = 200; // each open is short: time many in a row
+    for (const Text text : {Text::Bytes, Text::QString}) {
+        const bool strings = text == Text::QString;
+        if (wanted("first"))
+            compare(
+                strings ? "open, first 50 rows (x200); raw QString" : "open, first 50 rows (x200)",
+                repeats, 2, nullptr,
+                [&] {
+                    for (int i = 0; i < kRuns; ++i)
+                        rawRead(raw, 50, text);
+                },
+                [&] {
+                    for (int i = 0; i < kRuns; ++i)
+                        layerRead(50);
+                });
+        if (wanted("reopen")) {
+            // A screen reopening its list: the query and its statement kept, on both sides.
+            TQuery kept;
+            kept.SQL().Add(QString::fromLatin1(kSelect));
+            sqlite3_stmt* stmt = nullptr;
+            check(sqlite3_prepare_v2(raw, g_engineSelect.constData(), -1, &stmt, nullptr), raw);
+            compare(
+                strings ? "reopen kept, first 50 rows (x200); raw QString"
+                        : "reopen kept, first 50 rows (x200)",
+                repeats, 2, nullptr,
+                [&] {
+                    for (int i = 0; i < kRuns; ++i)
+                        rawSteps(stmt, 50, text);
+                },
+                [&] {
+                    for (int i = 0; i < kRuns; ++i)
+                        layerRead(50, &kept);
+                });
+            kept.Close();
+            sqlite3_finalize(stmt);
+        }
+        if (wanted("all"))
+            compare(
+                strings ? "step through every row; raw QString" : "step through every row", repeats,
+                3, nullptr, [&] { rawRead(raw, -1, text); }, [&] { layerRead(-1); });
     }
-    if (wanted("all"))
-        compare(
-            "step through every row", repeats, 3, nullptr, [&] { rawRead(raw, -1); },
-            [&] { layerRead(-1); });
     if (wanted("inserts")) {
         constexpr int kInserts = 10000;
         compare(

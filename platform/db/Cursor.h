@@ -34,6 +34,9 @@ public:
     // Ends an open result set early; the statement stays prepared.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Whether the open result set holds a read snapshot on the query's connection itself, which
+    // a write after another connection's commit would have to end first.
+    virtual bool holdsConnectionSnapshot() const { return isOpen(); }
     // Runs the statement (or every statement of an anonymous block) as one atomic unit: a failure
     // leaves nothing of it. Returns the rows it inserted, updated or deleted.
     virtual int exec(const ParamLookup& param) = 0;

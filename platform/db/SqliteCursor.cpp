@@ -1,6 +1,7 @@
 #include "platform/db/SqliteCursor.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/ReaderPool.h"
 #include "platform/db/TDatabase.h"
 
 #include <sqlite3.h>
@@ -31,15 +32,65 @@ SqliteCursor::SqliteCursor(TDatabase& db, const QString& text, QString label)
     const oracle::Translation translation = db.Profile()->Translate(text);
     m_returnsRows = translation.returnsRows;
     for (const oracle::Statement& statement : translation.statements)
-        m_steps.push_back(
-            {std::make_unique<SqliteStatement>(m_handle, statement.sql, m_loggable), statement});
+        m_steps.push_back({nullptr, statement});
+    // A select that will read on a reader is prepared there; anything else here and now.
+    if (!(m_returnsRows && m_steps.size() == 1 && db.Readers()))
+        for (Step& step : m_steps)
+            onConnection(step);
 }
 
-void SqliteCursor::bind(Step& step, const ParamLookup& param)
+SqliteStatement& SqliteCursor::onConnection(Step& step)
 {
-    const QStringList& names = step.translated.params;
+    if (!step.statement)
+        step.statement =
+            std::make_unique<SqliteStatement>(m_handle, step.translated.sql, m_loggable);
+    return *step.statement;
+}
+
+SqliteCursor::~SqliteCursor()
+{
+    close(); // gives its reader back
+}
+
+void SqliteCursor::bind(SqliteStatement& statement, const QStringList& names,
+                        const ParamLookup& param)
+{
     for (int i = 0; i < names.size(); ++i)
-        step.statement->bind(i, oracle::Profile::ToEngine(param(names[i])));
+        statement.bind(i, oracle::Profile::ToEngine(param(names[i])));
+}
+
+SqliteStatement& SqliteCursor::statementOn(sqlite3* reader)
+{
+    for (auto& [handle, statement] : m_readerStatements)
+        if (handle == reader)
+            return *statement;
+    auto statement =
+        std::make_unique<SqliteStatement>(reader, m_steps.front().translated.sql, m_loggable);
+    m_readerStatements.emplace_back(reader, std::move(statement));
+    return *m_readerStatements.back().second;
+}
+
+const QList<FieldDef>& SqliteCursor::describe(SqliteStatement& statement)
+{
+    const int columns = statement.columnCount();
+    if (m_fieldDefs.size() == columns && m_columnTypes.size() == columns)
+        return m_fieldDefs;
+    m_fieldDefs.clear();
+    m_columnTypes.clear();
+    for (int i = 0; i < columns; ++i) {
+        const oracle::ColumnInfo info =
+            m_db.Profile()->Describe(statement.handle(), i, m_steps.front().translated);
+        m_columnTypes.append(info.type);
+        m_fieldDefs.append({info.name, fieldTypeOf(info.type)});
+    }
+    return m_fieldDefs;
+}
+
+void SqliteCursor::releaseReader()
+{
+    if (m_reader)
+        m_db.Readers()->release(m_reader);
+    m_reader = nullptr;
 }
 
 QList<FieldDef> SqliteCursor::open(const ParamLookup& param)
@@ -49,26 +100,31 @@ QList<FieldDef> SqliteCursor::open(const ParamLookup& param)
             QStringLiteral("%1: The statement does not return a result set").arg(m_label),
             m_loggable);
     close();
-    Step& step = m_steps.front();
-    bind(step, param);
-    QList<FieldDef> defs;
-    m_columnTypes.clear();
-    const int columns = step.statement->columnCount();
-    for (int i = 0; i < columns; ++i) {
-        const oracle::ColumnInfo info =
-            m_db.Profile()->Describe(step.statement->handle(), i, step.translated);
-        m_columnTypes.append(info.type);
-        defs.append({info.name, fieldTypeOf(info.type)});
+    ReaderPool* readers = m_db.Readers();
+    try {
+        SqliteStatement* statement = nullptr;
+        if (readers && sqlite3_get_autocommit(m_handle) != 0) {
+            m_reader = readers->acquire(m_lastReader);
+            m_lastReader = m_reader;
+            statement = &statementOn(m_reader);
+        } else {
+            statement = &onConnection(m_steps.front());
+        }
+        bind(*statement, m_steps.front().translated.params, param);
+        m_reading = statement;
+        m_open = true;
+        return describe(*statement);
+    } catch (...) {
+        close();
+        throw;
     }
-    m_open = true;
-    return defs;
 }
 
 bool SqliteCursor::fetch(RowStore::Writer& row)
 {
     if (!m_open)
         return false;
-    SqliteStatement& statement = *m_steps.front().statement;
+    SqliteStatement& statement = *m_reading;
     bool more = false;
     try {
         more = statement.step();
@@ -136,15 +192,18 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
 
 void SqliteCursor::close()
 {
-    if (m_open)
-        m_steps.front().statement->reset();
+    if (m_reading)
+        m_reading->reset(); // ends the result set's read snapshot
+    m_reading = nullptr;
+    releaseReader();
     m_open = false;
 }
 
 void SqliteCursor::resetAll()
 {
     for (Step& step : m_steps)
-        step.statement->reset();
+        if (step.statement)
+            step.statement->reset();
 }
 
 void SqliteCursor::execControl(const char* sql)
@@ -162,16 +221,17 @@ int SqliteCursor::runSteps(const ParamLookup& param, int& failedCode)
 {
     int affected = 0;
     for (Step& step : m_steps) {
+        SqliteStatement& statement = onConnection(step);
         try {
-            bind(step, param);
-            while (step.statement->step()) {
+            bind(statement, step.translated.params, param);
+            while (statement.step()) {
             }
         } catch (const EDatabaseError&) {
-            failedCode = step.statement->errorCode();
+            failedCode = statement.errorCode();
             throw;
         }
-        affected += step.statement->changes();
-        step.statement->reset();
+        affected += statement.changes();
+        statement.reset();
     }
     return affected;
 }

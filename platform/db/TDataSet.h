@@ -119,6 +119,9 @@ public:
 
     // Frees what ties the dataset to its connection (cursors, prepared statements).
     virtual void ReleaseResources() { Close(); }
+    // Whether rows are still to be read from a result set that holds a read snapshot on the
+    // connection itself (rather than on a reader of its own).
+    virtual bool HoldsConnectionSnapshot() const { return CanFetchMore(); }
 
     // Values of the current record as read and as now; used by the update object.
     Variant CurrentValue(int field) const;

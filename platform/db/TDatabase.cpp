@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/PgConnection.h"
+#include "platform/db/ReaderPool.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/oracle/OracleProfile.h"
 
@@ -187,6 +188,7 @@ void TDatabase::prepareEmbedded()
     session.addBindValue(m_params.Values(QStringLiteral("USER NAME")).toUpper());
     if (!session.exec())
         throw EDatabaseError(session.lastError().databaseText());
+    m_readers = ReaderPool::create(handle, busyTimeoutMs());
 }
 
 void TDatabase::attach(const QString& connectionName, bool adopted)
@@ -206,6 +208,7 @@ void TDatabase::detach()
     for (TDataSet* dataSet : dataSets)
         dataSet->ReleaseResources();
     m_dataSets.clear();
+    m_readers.reset();
     m_profile.reset();
     m_serverProfile.reset();
     m_handle.reset();
@@ -250,10 +253,12 @@ void TDatabase::SetHandle(void* handle)
         throw EDatabaseError(QStringLiteral("The database handle refers to a closed connection"));
     const QString connectionName = outside->connectionName;
     attach(connectionName, true);
-    if (sqlite3* h = sqliteHandle(Connection()))
+    if (sqlite3* h = sqliteHandle(Connection())) {
         m_profile = std::make_shared<oracle::Profile>(h);
-    else if (pgserver::IsServerConnection(Connection()))
+        m_readers = ReaderPool::create(h, busyTimeoutMs());
+    } else if (pgserver::IsServerConnection(Connection())) {
         m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
+    }
 }
 
 sqlite3* TDatabase::EmbeddedHandle() const
@@ -314,7 +319,7 @@ bool TDatabase::releaseReadSnapshots()
     bool released = false;
     const QList<TDataSet*> dataSets = m_dataSets;
     for (TDataSet* dataSet : dataSets) {
-        if (dataSet->CanFetchMore()) {
+        if (dataSet->HoldsConnectionSnapshot()) {
             dataSet->FetchAll();
             released = true;
         }
@@ -369,8 +374,8 @@ void TDatabase::Commit()
 
 void TDatabase::Rollback()
 {
-    // Open result sets read on to their end first: a rollback may abort pending reads.
-    releaseReadSnapshots();
+    // Undoes the transaction only: open lists go on reading where they are (on the writing
+    // connection too, the engine keeps pending reads through a rollback).
     if (Embedded()) {
         execEmbedded("ROLLBACK");
     } else if (!Connection().rollback()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ReaderPool;
 class TDataSet;
 class TQuery;
 namespace oracle {
@@ -74,6 +75,9 @@ public:
     // The profile's PostgreSQL target when the connection is to a PostgreSQL server, else null.
     const oracle::PgProfile* ServerProfile() const { return m_serverProfile.get(); }
     struct sqlite3* EmbeddedHandle() const; // the embedded engine's connection, or null
+    // The read connections of an embedded file database in WAL mode, where lists opened outside
+    // a transaction read; null otherwise (they read on the connection itself).
+    ReaderPool* Readers() const { return m_readers.get(); }
 
     // Registered by datasets while open, so CloseDataSets reaches them.
     void RegisterDataSet(TDataSet* dataSet);
@@ -86,9 +90,11 @@ public:
     // Runs one statement outside any dataset (transaction control and the like).
     void ExecDirect(const QString& sql);
 
-    // Reads the rest of every open result set of this connection into its dataset, which ends the
-    // read snapshots they hold (a write after another connection's commit needs that on the
-    // embedded engine). What the datasets show does not change. True when any was read.
+    // Reads the rest of every open result set that holds a read snapshot on this connection
+    // itself (opened inside a transaction) into its dataset, which ends those snapshots (a write
+    // after another connection's commit needs that on the embedded engine). Lists reading on the
+    // connection's readers are left as they are. What the datasets show does not change. True
+    // when any was read.
     bool releaseReadSnapshots();
 
 private:
@@ -108,6 +114,7 @@ private:
     std::unique_ptr<DatabaseHandle> m_handle;
     std::shared_ptr<oracle::Profile> m_profile;
     std::shared_ptr<oracle::PgProfile> m_serverProfile;
+    std::unique_ptr<ReaderPool> m_readers;
     QList<TDataSet*> m_dataSets;
     bool m_inTransaction = false;
 };

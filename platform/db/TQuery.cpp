@@ -162,6 +162,11 @@ void TQuery::ReleaseResources()
     releaseCursor();
 }
 
+bool TQuery::HoldsConnectionSnapshot() const
+{
+    return CanFetchMore() && m_cursor && m_cursor->holdsConnectionSnapshot();
+}
+
 void TQuery::ExecSQL()
 {
     Cursor& cursor = cursorOn(Database());

@@ -54,6 +54,7 @@ public:
     int RowsAffected() const { return m_rowsAffected; }
     TDatabase& Database() const; // the connection of DatabaseName, opening it when needed
     void ReleaseResources() override;
+    bool HoldsConnectionSnapshot() const override;
 
 protected:
     QList<FieldDef> OpenCursor() override;

@@ -1533,4 +1533,20 @@ void Register(sqlite3* db)
     }
 }
 
+namespace {
+
+int RegisterOnOpen(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/)
+{
+    Register(db);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void RegisterWithEveryConnection()
+{
+    // The engine keeps one entry per function, however often this runs.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&RegisterOnOpen));
+}
+
 } // namespace oracle::functions

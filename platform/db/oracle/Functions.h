@@ -12,6 +12,9 @@ namespace oracle::functions {
 // STANDARD_HASH, UNACCENT, UNACCENT_UPPER, UNACCENT_LOWER, RAISE_APPLICATION_ERROR, ORA_CONCAT (the
 // rewritten ||), ORA_DATE_ADD and ORA_DATE_DIFF (the rewritten + and - on dates) and the others.
 void Register(sqlite3* db);
+// Registers them on every connection this process opens from now on, raw ones included: an index
+// on one of them (the padded code's LPAD) needs it on every connection that writes its table.
+void RegisterWithEveryConnection();
 
 // A number written as text ("12", " -1.5 ", "2E3", ".5"); nothing for anything else.
 std::optional<double> NumberFromText(const QString& text);
