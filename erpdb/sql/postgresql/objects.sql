@@ -202,6 +202,18 @@ BEGIN
     RAISE EXCEPTION 'ORA-%: %', lpad((-codigo)::bigint::text, 5, '0'), mensagem;
 END $$;
 
+-- The accent-free search of the lookups: a text without the marks of its decomposed letters, as
+-- the embedded engine's UNACCENT, UNACCENT_UPPER and UNACCENT_LOWER give it.
+CREATE FUNCTION valmo.unaccent(texto text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT nullif(regexp_replace(normalize(texto, NFD), '[\u0300-\u036f]', '', 'g'), '')
+$$;
+CREATE FUNCTION valmo.unaccent_upper(texto text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT valmo.unaccent(upper(texto))
+$$;
+CREATE FUNCTION valmo.unaccent_lower(texto text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT valmo.unaccent(lower(texto))
+$$;
+
 -- TO_CHAR and TO_NUMBER under the session's NLS_NUMERIC_CHARACTERS (decimal, then group
 -- character; '.,' until SET_NLS_PARAMETERS says otherwise). D and G of a mask stand for them;
 -- '.' and ',' stand for themselves.

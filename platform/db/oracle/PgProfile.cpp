@@ -504,6 +504,11 @@ bool PgTranslator::RewriteFunction(Items& items, int i)
     } else if ((name == QLatin1String("TO_CHAR") || name == QLatin1String("TO_NUMBER")) &&
                m_cat.routines.contains(QStringLiteral("VALMO.ORA_") + name)) {
         replacement = {Word(QStringLiteral("valmo.ora_") + name.toLower()), items[i + 1]};
+    } else if ((name == QLatin1String("UNACCENT") || name == QLatin1String("UNACCENT_UPPER") ||
+                name == QLatin1String("UNACCENT_LOWER")) &&
+               args.size() == 1) {
+        replacement = {Word(QStringLiteral("valmo.") + name.toLower()),
+                       Group(CastTo(args[0], "text"))};
     } else if (name == QLatin1String("SUBSTR") && (args.size() == 2 || args.size() == 3)) {
         Items call = CastTo(args[0], "text");
         for (size_t a = 1; a < args.size(); ++a) {
