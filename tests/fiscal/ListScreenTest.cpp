@@ -1,6 +1,6 @@
 #include "FiscalTestSupport.h"
 
-#include "lookup/TF_FiltroGlobal2.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/grid/TcxGrid.h"
