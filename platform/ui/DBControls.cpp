@@ -589,11 +589,13 @@ QAccessibleInterface* dbTextAccessible(const QString& className, QObject* object
 
 TDBText::TDBText(QWidget* parent) : QLabel(parent), m_link(this)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(dbTextAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // Removed again when this library is unloaded: Qt must not call into an unloaded module.
+    struct Factory
+    {
+        Factory() { QAccessible::installFactory(dbTextAccessible); }
+        ~Factory() { QAccessible::removeFactory(dbTextAccessible); }
+    };
+    static const Factory factory;
     setMinimumWidth(1); // the label may be narrower than its text: the text is elided
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBText::showField);
 }
