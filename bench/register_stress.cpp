@@ -229,9 +229,9 @@ private:
         const QString token = QStringLiteral("c%1r%2").arg(m_number).arg(round);
         const int dice = static_cast<int>(m_random.bounded(10));
         if (dice < 5)
-            return change(table, token);
+            return change(table, token, round);
         if (dice < 8)
-            return insert(token);
+            return insert(token, round);
         return remove(table);
     }
 
@@ -276,10 +276,10 @@ private:
         return QStringLiteral("saved");
     }
 
-    QString change(TQuery& table, const QString& token)
+    QString change(TQuery& table, const QString& token, int round)
     {
         if (!pick(table))
-            return insert(token);
+            return insert(token, round);
         const QString code = table.FieldByName(kCode).AsString();
         if (!table.RefreshRecord())
             return line({QStringLiteral("change"), code, {}, token, QStringLiteral("gone"), {}});
@@ -298,10 +298,11 @@ private:
         return line({QStringLiteral("change"), code, old, token, told, reason});
     }
 
-    QString insert(const QString& token)
+    QString insert(const QString& token, int round)
     {
-        // Codes 20 to 24, each written "2x" or "02x"-style at random: clerks collide.
-        const QString code = QString::number(20 + m_random.bounded(5));
+        // One code per round, free until this round (10 to 48 in turn), written "xy" or "0xy" at
+        // random: every clerk inserting in the round races for it against the others.
+        const QString code = QString::number(10 + round % 39);
         const QString written = m_random.bounded(2) ? code : QStringLiteral("0") + code.right(3);
         QString reason;
         const QString told = outcome(
