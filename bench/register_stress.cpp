@@ -8,13 +8,17 @@
 // left nothing, no two codes are one code with leading zeros disregarded, and the engine's own
 // check passes.
 //
-//     register_stress --processes N --rounds R [--database CONNECTION] [--seed S] [--key-only]
+//     register_stress --processes N --rounds R [--database CONNECTION | --server] [--seed S]
+//                     [--key-only]
 //
 // --key-only saves as the register did before a save applied only to the row as read (modify
 // and delete keyed on the code alone): the ledger then shows the changes lost.
 //
-// CONNECTION is the embedded database file (default: a new one in a temporary folder). Another
-// engine plugs in as an Engine below, chosen by its connection string.
+// CONNECTION is the embedded database file (default: a new one in a temporary folder) or a
+// postgresql:// URI of an ERP database on a server. --server makes a fresh database on the
+// server of ERP_PG_URI (scripts/pg-cluster starts one), dropped at the end; without ERP_PG_URI
+// it exits with status 77 (skipped). Each clerk connects by the URI; the password comes from
+// libpq (PGPASSFILE).
 #include "erpdb/ErpDatabase.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
 #include "fiscal/TF_SituacaoTributariaPisCofinsDetalhe.h"
@@ -24,6 +28,7 @@
 #include "platform/db/TUpdateSQL.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
+#include "tests/support/ServerTestDatabase.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,12 +38,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +55,7 @@ namespace {
 const QString kCode = QStringLiteral("CODIGO_SITUACAO_PIS_COFINS");
 const QString kDescription = QStringLiteral("DESCRICAO");
 const QString kAbsent = QStringLiteral("<absent>");
+constexpr int kSkipped = 77;
 
 // What an engine must give the driver besides the dataset layer.
 struct Engine
@@ -56,12 +65,12 @@ struct Engine
     std::function<void()> prepare;
     // The engine's own consistency check on a connection to it: empty when it passes.
     std::function<QString(TDatabase&)> check;
+    // What the database lives as long as (a server database made for this run).
+    std::shared_ptr<void> owned;
 };
 
-Engine engineFor(const QString& connection)
+Engine embeddedEngine(const QString& connection)
 {
-    if (connection.contains(QStringLiteral("://")))
-        throw Exception(QStringLiteral("No engine for %1 in this build").arg(connection));
     Engine engine;
     engine.connection = connection;
     engine.prepare = [connection] {
@@ -82,6 +91,88 @@ Engine engineFor(const QString& connection)
         return result == QLatin1String("ok") ? QString() : result;
     };
     return engine;
+}
+
+// The first column of the first row of `sql` on the server (null without a row), or the error
+// as text in `problem`.
+QVariant serverValue(const QSqlDatabase& db, const QString& sql, QString& problem)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        problem = sql.simplified() + QStringLiteral(": ") + query.lastError().text();
+        return {};
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// The server's own view of the register's table, read by its catalog and plain SQL on the
+// clerks' connection, not through the dataset layer: the padded-code index is there, unique and
+// valid; no two rows share a padded code; every b-tree index of the table passes amcheck's
+// structural check (when the extension can be installed).
+QString serverCheck(TDatabase& database)
+{
+    const QSqlDatabase db = database.Connection();
+    QString problem;
+    const QVariant index =
+        serverValue(db,
+                    QStringLiteral("SELECT i.indisvalid AND i.indisunique AND i.indisready "
+                                   "FROM pg_index i WHERE i.indexrelid = "
+                                   "to_regclass('valmo_fis.uk_situacao_pc_codigo_pad')"),
+                    problem);
+    if (!problem.isEmpty())
+        return problem;
+    if (index.isNull())
+        return QStringLiteral("no unique index on the padded code");
+    if (!index.toBool())
+        return QStringLiteral("the unique index on the padded code is not valid");
+    const int shared = serverValue(db,
+                                   QStringLiteral("SELECT count(*) - count(DISTINCT lpad("
+                                                  "codigo_situacao_pis_cofins::text, 3, '0')) "
+                                                  "FROM valmo_fis.situacao_tributaria_pis_cofins"),
+                                   problem)
+                           .toInt();
+    if (!problem.isEmpty())
+        return problem;
+    if (shared != 0)
+        return QStringLiteral("%1 rows share a padded code").arg(shared);
+    QSqlQuery amcheck(db);
+    if (!amcheck.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck")))
+        return {}; // a login that may not install it: the checks above stand alone
+    if (!amcheck.exec(QStringLiteral(
+            "SELECT count(bt_index_check(i.indexrelid, true)) FROM pg_index i "
+            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_am a ON a.oid = c.relam "
+            "WHERE a.amname = 'btree' AND "
+            "i.indrelid = 'valmo_fis.situacao_tributaria_pis_cofins'::regclass")))
+        return QStringLiteral("amcheck: ") + amcheck.lastError().text();
+    return {};
+}
+
+Engine serverEngine(const QString& connection)
+{
+    Engine engine;
+    engine.connection = connection;
+    engine.prepare = [] {};
+    engine.check = serverCheck;
+    return engine;
+}
+
+// A fresh seeded database on the server of ERP_PG_URI, dropped with the engine.
+Engine freshServerEngine()
+{
+    auto database = std::make_shared<servertest::ServerDatabase>();
+    Engine engine = serverEngine(database->uri());
+    engine.owned = database;
+    return engine;
+}
+
+Engine engineFor(const QString& connection)
+{
+    if (connection.startsWith(QLatin1String("postgresql://")) ||
+        connection.startsWith(QLatin1String("postgres://")))
+        return serverEngine(connection);
+    if (connection.contains(QStringLiteral("://")))
+        throw Exception(QStringLiteral("No engine for %1 in this build").arg(connection));
+    return embeddedEngine(connection);
 }
 
 // The padded code: "1", "01" and "001" are one.
@@ -138,9 +229,9 @@ private:
         const QString token = QStringLiteral("c%1r%2").arg(m_number).arg(round);
         const int dice = static_cast<int>(m_random.bounded(10));
         if (dice < 5)
-            return change(table, token);
+            return change(table, token, round);
         if (dice < 8)
-            return insert(token);
+            return insert(token, round);
         return remove(table);
     }
 
@@ -185,10 +276,10 @@ private:
         return QStringLiteral("saved");
     }
 
-    QString change(TQuery& table, const QString& token)
+    QString change(TQuery& table, const QString& token, int round)
     {
         if (!pick(table))
-            return insert(token);
+            return insert(token, round);
         const QString code = table.FieldByName(kCode).AsString();
         if (!table.RefreshRecord())
             return line({QStringLiteral("change"), code, {}, token, QStringLiteral("gone"), {}});
@@ -207,10 +298,11 @@ private:
         return line({QStringLiteral("change"), code, old, token, told, reason});
     }
 
-    QString insert(const QString& token)
+    QString insert(const QString& token, int round)
     {
-        // Codes 20 to 24, each written "2x" or "02x"-style at random: clerks collide.
-        const QString code = QString::number(20 + m_random.bounded(5));
+        // One code per round, free until this round (10 to 48 in turn), written "xy" or "0xy" at
+        // random: every clerk inserting in the round races for it against the others.
+        const QString code = QString::number(10 + round % 39);
         const QString written = m_random.bounded(2) ? code : QStringLiteral("0") + code.right(3);
         QString reason;
         const QString told = outcome(
@@ -364,12 +456,14 @@ Figures verify(const QList<Entry>& ledger,
     return figures;
 }
 
-int runDriver(int processes, int rounds, QString connection, quint32 seed, bool keyOnly)
+int runDriver(int processes, int rounds, QString connection, bool server, quint32 seed,
+              bool keyOnly)
 {
     QTemporaryDir dir;
-    if (connection.isEmpty())
+    if (connection.isEmpty() && !server)
         connection = dir.filePath(QStringLiteral("erp.db"));
-    const Engine engine = engineFor(connection);
+    const Engine engine = server ? freshServerEngine() : engineFor(connection);
+    connection = engine.connection;
     engine.prepare();
     TDatabase database(QStringLiteral("Data_Base"));
     database.SetParams(
@@ -456,6 +550,8 @@ int main(int argc, char** argv)
          {QStringLiteral("database"), QStringLiteral("Connection."), QStringLiteral("connection")},
          {QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"),
           QStringLiteral("1")},
+         {QStringLiteral("server"),
+          QStringLiteral("A fresh database on the PostgreSQL server of ERP_PG_URI.")},
          {QStringLiteral("clerk"), QStringLiteral("Run as clerk n."), QStringLiteral("n")},
          {QStringLiteral("key-only"),
           QStringLiteral("Modify and delete keyed on the code alone.")}});
@@ -466,9 +562,14 @@ int main(int argc, char** argv)
             return runClerk(parser.value(QStringLiteral("clerk")).toInt(), seed,
                             parser.value(QStringLiteral("database")),
                             parser.isSet(QStringLiteral("key-only")));
+        const bool server = parser.isSet(QStringLiteral("server"));
+        if (server && !servertest::Available()) {
+            std::printf("register_stress: skipped: %s\n", servertest::SkipReason());
+            return kSkipped;
+        }
         return runDriver(parser.value(QStringLiteral("processes")).toInt(),
                          parser.value(QStringLiteral("rounds")).toInt(),
-                         parser.value(QStringLiteral("database")), seed,
+                         parser.value(QStringLiteral("database")), server, seed,
                          parser.isSet(QStringLiteral("key-only")));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "register_stress: %s\n", e.what());
