@@ -1,6 +1,7 @@
 #include "framework/C_EntryGrid5.h"
 #include "framework/EnterRule.h"
 
+#include "framework/C_Global_Form5.h"
 #include "framework/Clausulas.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TitleSort.h"
@@ -197,17 +198,9 @@ QString TF_EntryGrid5::IDS_0() const
     return tr("Listagem ");
 }
 
-QAction* TF_EntryGrid5::toolAction(const TSpeedButton* button) const
-{
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == button)
-            return action;
-    return nullptr;
-}
-
 void TF_EntryGrid5::SetButtonVisible(TSpeedButton* button, bool visible)
 {
-    if (QAction* action = toolAction(button))
+    if (QAction* action = framework::toolBarAction(ToolBar1, button))
         action->setVisible(visible);
     else
         button->setVisible(visible);
@@ -215,7 +208,7 @@ void TF_EntryGrid5::SetButtonVisible(TSpeedButton* button, bool visible)
 
 bool TF_EntryGrid5::ButtonVisible(const TSpeedButton* button) const
 {
-    if (const QAction* action = toolAction(button))
+    if (const QAction* action = framework::toolBarAction(ToolBar1, button))
         return action->isVisible();
     return !button->isHidden();
 }

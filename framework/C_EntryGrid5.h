@@ -182,7 +182,6 @@ private:
     void connectActions();   // buttons and menu items to their handlers
 
     void readRights();
-    QAction* toolAction(const TSpeedButton* button) const;
     // The query behind a grid (the dataset of its data source), or null.
     static TQuery* queryOf(DataGridView* grid);
 
