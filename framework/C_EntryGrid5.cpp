@@ -1,6 +1,7 @@
 #include "framework/C_EntryGrid5.h"
 #include "framework/EnterRule.h"
 
+#include "framework/C_Global_Form5.h"
 #include "framework/Clausulas.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TitleSort.h"
@@ -40,6 +41,18 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     SetPosition(poScreenCenter);
     SetKeyPreview(false);
 
+    buildToolButtons();
+    buildMenu();
+    buildDatasets();
+    connectActions();
+
+    SetCaption(QStringLiteral("EntryGrid5")); // each derived screen gives its own
+    SetClientSize(kClientWidth, kClientHeight);
+    retranslateUi();
+}
+
+void TF_EntryGrid5::buildToolButtons()
+{
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -79,7 +92,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     B_Sair = toolBar.AddButton(QStringLiteral("B_Sair"), tr("&Sair"), ui::Glyph::Exit,
                                tr("Fechar a janela"), true);
     SetButtonVisible(B_Pesquisa_Principal, false);
+}
 
+void TF_EntryGrid5::buildMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Novo1 =
@@ -99,7 +115,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     Sair1 = AddMenuItem(PopupMenu1, QStringLiteral("Sair1"), tr("&Sair"),
                         QKeySequence(Qt::ALT | Qt::Key_F4));
     SetPopupMenu(PopupMenu1);
+}
 
+void TF_EntryGrid5::buildDatasets()
+{
     m_mainTable = std::make_unique<TQuery>();
     MainTable = m_mainTable.get();
     MainTable->Name = QStringLiteral("MainTable");
@@ -123,7 +142,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     m_updCriterio = std::make_unique<TUpdateSQL>();
     Upd_Criterio = m_updCriterio.get();
     TF_FiltroGlobal2::SetupCriteria(*Q_Criterio_Filtro2, *Upd_Criterio);
+}
 
+void TF_EntryGrid5::connectActions()
+{
     ui::connectGuarded(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
     ui::connectGuarded(B_Altera, &QAbstractButton::clicked, this, [this] { B_AlteraClick(); });
     ui::connectGuarded(B_Exclui, &QAbstractButton::clicked, this, [this] { B_ExcluiClick(); });
@@ -137,10 +159,6 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TForm(parent)
     ui::connectGuarded(Filtro1, &QAction::triggered, this, &TF_EntryGrid5::Filtro1Click);
     ui::connectGuarded(Imprime1, &QAction::triggered, this, &TF_EntryGrid5::Imprime1Click);
     ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_EntryGrid5::Sair1Click);
-
-    SetCaption(QStringLiteral("EntryGrid5")); // each derived screen gives its own
-    SetClientSize(kClientWidth, kClientHeight);
-    retranslateUi();
 }
 
 TF_EntryGrid5::~TF_EntryGrid5()
@@ -180,17 +198,9 @@ QString TF_EntryGrid5::IDS_0() const
     return tr("Listagem ");
 }
 
-QAction* TF_EntryGrid5::toolAction(const TSpeedButton* button) const
-{
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == button)
-            return action;
-    return nullptr;
-}
-
 void TF_EntryGrid5::SetButtonVisible(TSpeedButton* button, bool visible)
 {
-    if (QAction* action = toolAction(button))
+    if (QAction* action = framework::toolBarAction(ToolBar1, button))
         action->setVisible(visible);
     else
         button->setVisible(visible);
@@ -198,7 +208,7 @@ void TF_EntryGrid5::SetButtonVisible(TSpeedButton* button, bool visible)
 
 bool TF_EntryGrid5::ButtonVisible(const TSpeedButton* button) const
 {
-    if (const QAction* action = toolAction(button))
+    if (const QAction* action = framework::toolBarAction(ToolBar1, button))
         return action->isVisible();
     return !button->isHidden();
 }

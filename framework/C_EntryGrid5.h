@@ -175,8 +175,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The constructor's parts, in this order.
+    void buildToolButtons(); // the layout, the tool bar strip and its buttons
+    void buildMenu();        // the pop-up menu and its shortcuts
+    void buildDatasets();    // MainTable with its update object and data source, the criteria query
+    void connectActions();   // buttons and menu items to their handlers
+
     void readRights();
-    QAction* toolAction(const TSpeedButton* button) const;
     // The query behind a grid (the dataset of its data source), or null.
     static TQuery* queryOf(DataGridView* grid);
 

@@ -76,9 +76,16 @@ QColor TF_Global_Form5::FontColor() const
     return palette().color(QPalette::WindowText);
 }
 
+QAction* framework::toolBarAction(const QToolBar* toolBar, const QWidget* button)
+{
+    for (QAction* action : toolBar->actions())
+        if (toolBar->widgetForAction(action) == button)
+            return action;
+    return nullptr;
+}
+
 void TF_Global_Form5::SetToolButtonVisible(TSpeedButton* button, bool visible)
 {
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == button)
-            action->setVisible(visible);
+    if (QAction* action = framework::toolBarAction(ToolBar1, button))
+        action->setVisible(visible);
 }

@@ -3,10 +3,16 @@
 #include "platform/ui/TForm.h"
 #include "platform/ui/ToolBarTemplate.h"
 
+class QAction;
 class QFrame;
 class QToolBar;
 class QVBoxLayout;
 class TSpeedButton;
+
+namespace framework {
+// The action that holds `button` on `toolBar`, or null when the button is not on it.
+QAction* toolBarAction(const QToolBar* toolBar, const QWidget* button);
+} // namespace framework
 
 // The bare layout of the simple screens: the white toolbar strip across the top of a fixed-size
 // window. Content goes into ClientLayout() under the strip.

@@ -148,6 +148,23 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
                    Qt::WindowCloseButtonHint);
     SetPosition(poScreenCenter);
 
+    buildDatasets();
+    buildToolButtons();
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Panel_Client"));
+    static_cast<QVBoxLayout*>(layout())->addWidget(client, 1);
+
+    buildCriteriaGrid(client);
+    buildHeadings(client);
+
+    SetClientSize(602, 309);
+    retranslateUi();
+    setFixedSize(size());
+}
+
+void TF_FiltroGlobal2::buildDatasets()
+{
     Q_Criterio->Name = QStringLiteral("Q_Criterio");
     SetupCriteria(*Q_Criterio, *Upd_Criterio);
     Q_Criterio->AfterInsert = [this](TDataSet&) { Q_CriterioAfterInsert(); };
@@ -156,7 +173,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     DS_Criterio->SetDataSet(Q_Criterio.get());
     QryTeste->Name = QStringLiteral("QryTeste");
     QryTeste->DatabaseName = QStringLiteral("Data_Base");
+}
 
+void TF_FiltroGlobal2::buildToolButtons()
+{
     ui::ToolBarTemplate toolBar = ui::buildToolBar(this);
     B_OK = new TSpeedButton(QStringLiteral("B_OK"), QString(), this);
     B_OK->SetGlyph(okGlyph(true), okGlyph(false));
@@ -166,11 +186,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     toolBar.AddButton(B_Cancela);
     ui::connectGuarded(B_OK, &TSpeedButton::clicked, this, &TF_FiltroGlobal2::B_OK1Click);
     ui::connectGuarded(B_Cancela, &TSpeedButton::clicked, this, &TF_FiltroGlobal2::B_Cancela1Click);
+}
 
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("Panel_Client"));
-    static_cast<QVBoxLayout*>(layout())->addWidget(client, 1);
-
+void TF_FiltroGlobal2::buildCriteriaGrid(QWidget* client)
+{
     Label5 = new QLabel(client);
     Label5->setObjectName(QStringLiteral("Label5"));
     QFont bold = Label5->font();
@@ -228,7 +247,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
                        [this](int) { DBComboBox2Change(); });
     DBEdit1->installEventFilter(this);
     DBEdit2->installEventFilter(this);
+}
 
+void TF_FiltroGlobal2::buildHeadings(QWidget* client)
+{
     auto makeHeading = [this, client](const char* name, QWidget* control) {
         auto* label = new QLabel(client);
         label->setObjectName(QString::fromLatin1(name));
@@ -238,10 +260,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     Label1 = makeHeading("Label1", DBComboBox1);
     Label2 = makeHeading("Label2", DBComboBox2);
     Label3 = makeHeading("Label3", DBEdit1);
-
-    SetClientSize(602, 309);
-    retranslateUi();
-    setFixedSize(size());
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2()

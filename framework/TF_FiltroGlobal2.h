@@ -95,6 +95,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts, in this order.
+    void buildDatasets();                    // the criteria query and its data source, QryTeste
+    void buildToolButtons();                 // OK and Cancela on the tool bar strip
+    void buildCriteriaGrid(QWidget* client); // the title, the navigator and the criteria rows
+    void buildHeadings(QWidget* client);     // the column headings over the criteria rows
+
     // A criterion that cannot become part of the statement: which (1-based; 0 for none), the
     // message's first line and why, in the clerk's words.
     struct CriterioRecusado

@@ -164,21 +164,10 @@ void OrdenarGrid(TDBGrid* grid, int column)
     }
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : TF_Global_Form5(parent), Query(std::make_unique<TQuery>())
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    SetFontColor(Qt::black);
-    Query->Name = QStringLiteral("Query");
-    DataSource1 = new TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->SetDataSet(Query.get());
-
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
-    B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    SetToolButtonVisible(B_Tabela, false);
+    addTableButton();
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -220,19 +209,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     ClientLayout()->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), {}, Qt::Key_F3);
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), {}, Qt::Key_Return);
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), {}, Qt::Key_Escape);
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Pesquisar2 = AddMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), {}, Qt::Key_Return);
     lookup::shareEnter(Panel1, Pesquisar2, OK1);
 
-    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_OKClick);
-    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_CancelaClick);
     ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
                        &TF_PesquisaGlobal::B_PesquisaClick);
     ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
@@ -240,8 +219,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &TF_PesquisaGlobal::DBGrid1TitleClick);
     ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
     ui::connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
@@ -254,18 +231,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     retranslateUi();
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal()
-{
-    DataSource1->SetDataSet(nullptr);
-}
-
 void TF_PesquisaGlobal::retranslateUi()
 {
-    TF_Global_Form5::retranslateUi();
-    SetCaption(tr("Pesquisa "));
-    B_OK->SetCaption(tr("&OK"));
-    B_Cancela->SetCaption(tr("&Cancela"));
-    B_Tabela->SetCaption(tr("&Tabela"));
+    LookupDialog::retranslateUi();
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioButton1->setText(tr("Conteúdo"));
     ui::setAccessibleFromCaption(RadioButton1, RadioButton1->text());
@@ -281,8 +249,6 @@ void TF_PesquisaGlobal::retranslateUi()
     Word_Search->setAccessibleName(tr("Palavra"));
     DBGrid1->setAccessibleName(tr("Pesquisa"));
     Pesquisar1->setText(tr("&Pesquisar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Pesquisar2->setText(tr("&Localizar"));
 }
 
@@ -331,16 +297,6 @@ void TF_PesquisaGlobal::FormShow()
     }
     Query->Close();
     Query->Open();
-}
-
-void TF_PesquisaGlobal::B_OKClick()
-{
-    SetModalResult(mrOk);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick()
-{
-    SetModalResult(mrCancel);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick()

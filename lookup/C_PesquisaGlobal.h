@@ -1,39 +1,30 @@
 #pragma once
 
-#include "framework/C_Global_Form5.h"
+#include "lookup/LookupDialog.h"
 #include "platform/core/Variant.h"
-
-#include <memory>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class TDBGrid;
-class TDataSource;
-class TQuery;
-class TSpeedButton;
 
 // The parameter lookup: the caller writes the statement of Query, which takes the word through
 // the text parameter WordSearch; the dialog fills the parameter from the word and a match mode,
 // lists the rows, sorts by a title click (ascending, then descending) and returns a column of the
 // accepted row, keeping all its columns for GetResults.
-class TF_PesquisaGlobal : public TF_Global_Form5
+class TF_PesquisaGlobal : public LookupDialog
 {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
-    ~TF_PesquisaGlobal() override;
 
     // Set by the caller before Open.
     int ResultField = 1;     // 1-based field of Query whose value Open returns
     bool WordSearch = false; // offer the word search and fill the parameter WordSearch
 
-    std::unique_ptr<TQuery> Query;
-    TDataSource* DataSource1 = nullptr;
     TDBGrid* DBGrid1 = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -42,14 +33,6 @@ public:
     QRadioButton* RadioButton3 = nullptr;
     QLineEdit* Word_Search = nullptr;
     QPushButton* B_Pesquisa = nullptr;
-    TSpeedButton* B_OK = nullptr;
-    TSpeedButton* B_Cancela = nullptr;
-    TSpeedButton* B_Tabela = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
     QAction* Pesquisar2 = nullptr;
 
     // Shows the dialog modally; on OK returns field ResultField of the current row (null when the
@@ -59,8 +42,6 @@ public:
     Variant GetResults(int index) const;
 
     void FormShow() override;
-    void B_OKClick();
-    void B_CancelaClick();
     void B_PesquisaClick();
     void Pesquisar2Click();
     void DBGrid1TitleClick(int column);

@@ -21,8 +21,7 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    SetToolButtonVisible(B_Tabela, false);
+    addTableButton();
 
     B_Pesquisa = new QPushButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
@@ -53,7 +52,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(paren
 void TF_PesquisaGlobal2::retranslateUi()
 {
     WordSearchDialog::retranslateUi();
-    B_Tabela->SetCaption(tr("&Tabela"));
     B_Pesquisa->setText(tr("&Pesquisar"));
     ui::setAccessibleFromCaption(B_Pesquisa, B_Pesquisa->text());
     Pesquisar1->setText(tr("&Pesquisar"));

@@ -29,8 +29,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(paren
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    SetToolButtonVisible(B_Tabela, false);
+    addTableButton();
 
     lookup::shareEnter(Word_Search, Localizar1, OK1);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
@@ -59,7 +58,6 @@ void TF_PesquisaGlobal5::retranslateUi()
     B_Localiza->SetCaption(tr("&Localizar"));
     B_Localiza->SetHint(tr("Localiza um registro"));
     B_Localiza->SetShowHint(true);
-    B_Tabela->SetCaption(tr("&Tabela"));
     Pesquisar1->setText(tr("&Localizar"));
     Localizar1->setText(tr("Localizar"));
 }

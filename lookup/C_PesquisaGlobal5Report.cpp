@@ -122,25 +122,15 @@ QString valueText(const Variant& value)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : TF_Global_Form5(parent), Query(std::make_unique<TQuery>()),
-      UPD_Query(std::make_unique<TUpdateSQL>())
+    : LookupDialog(parent), UPD_Query(std::make_unique<TUpdateSQL>())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    SetFontColor(Qt::black);
-    Query->Name = QStringLiteral("Query");
     Query->CachedUpdates = true;
     Query->UpdateObject = UPD_Query.get();
-    DataSource1 = new TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->SetDataSet(Query.get());
 
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
-    B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
-    B_Tabela = AddToolButton(QStringLiteral("B_Tabela"), {}, ui::Glyph::Change);
-    SetToolButtonVisible(B_Tabela, false);
+    addTableButton();
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -218,20 +208,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     marks->addStretch();
     ClientLayout()->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), {}, Qt::Key_F3);
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), {}, Qt::Key_Return);
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), {}, Qt::Key_Escape);
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
     lookup::shareEnter(Word_Search, Localizar1, OK1);
 
-    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_OKClick);
-    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this,
-                       &TF_PesquisaGlobal5Report::B_CancelaClick);
     ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
     ui::connectGuarded(chkAtivos, &QCheckBox::clicked, this,
@@ -250,8 +229,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
                        &TF_PesquisaGlobal5Report::Word_SearchChange);
     ui::connectGuarded(Pesquisar1, &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
     ui::connectGuarded(Localizar1, &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::Localizar1Click);
     connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
@@ -279,21 +256,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     retranslateUi();
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
-{
-    DataSource1->SetDataSet(nullptr);
-}
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::retranslateUi()
 {
-    TF_Global_Form5::retranslateUi();
-    SetCaption(tr("Pesquisa "));
-    B_OK->SetCaption(tr("&OK"));
-    B_Cancela->SetCaption(tr("&Cancela"));
+    LookupDialog::retranslateUi();
     B_Localiza->SetCaption(tr("&Localizar"));
     B_Localiza->SetHint(tr("Localiza um registro"));
     B_Localiza->SetShowHint(true);
-    B_Tabela->SetCaption(tr("&Tabela"));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
@@ -318,8 +288,6 @@ void TF_PesquisaGlobal5Report::retranslateUi()
     for (int i = 0; i < ComboBox2->count(); ++i)
         ComboBox2->setItemText(i, tr(qPrintable(ComboBox2->itemData(i).toString())));
     Pesquisar1->setText(tr("&Localizar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
 }
 
@@ -392,9 +360,7 @@ void TF_PesquisaGlobal5Report::configureView()
         columns[kActiveColumn].FieldName = p.nomeCampoAtivo;
 
     MontaSql();
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Localiza)
-            action->setVisible(true);
+    SetToolButtonVisible(B_Localiza, true);
     Panel1->setVisible(true);
     Pesquisar1->setEnabled(true);
 
@@ -476,16 +442,6 @@ void TF_PesquisaGlobal5Report::FormCloseQuery(bool& canClose)
     canClose = true;
     if (ModalResult() != mrOk)
         LimpaParametros();
-}
-
-void TF_PesquisaGlobal5Report::B_OKClick()
-{
-    SetModalResult(mrOk);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick()
-{
-    SetModalResult(mrCancel);
 }
 
 // ---- search --------------------------------------------------------------------------------
@@ -576,7 +532,7 @@ bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event)
         if (!ui::runGuarded([&] { Word_SearchKeyDown(key); }))
             return true;
     }
-    return TF_Global_Form5::eventFilter(watched, event);
+    return LookupDialog::eventFilter(watched, event);
 }
 
 // ---- marking -------------------------------------------------------------------------------

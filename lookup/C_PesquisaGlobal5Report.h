@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/C_Global_Form5.h"
+#include "lookup/LookupDialog.h"
 #include "lookup/WordSearch.h"
 #include "platform/core/TStringList.h"
 #include "platform/core/Variant.h"
@@ -37,7 +37,7 @@ struct TParametrosPesquisa
 // The lookup of report screens: the word search of the lookups, boxes that restrict the list to
 // active or inactive rows (inactive ones drawn in red), and, in multi-select mode, a tick column
 // whose ticked rows come back as a list.
-class TF_PesquisaGlobal5Report : public TF_Global_Form5
+class TF_PesquisaGlobal5Report : public LookupDialog
 {
     Q_OBJECT
 public:
@@ -46,13 +46,8 @@ public:
 
     TParametrosPesquisa parametrosPesquisa;
 
-    std::unique_ptr<TQuery> Query;
     std::unique_ptr<TUpdateSQL> UPD_Query;
-    TDataSource* DataSource1 = nullptr;
-    TSpeedButton* B_OK = nullptr;
-    TSpeedButton* B_Cancela = nullptr;
     TSpeedButton* B_Localiza = nullptr;
-    TSpeedButton* B_Tabela = nullptr;
     QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -69,11 +64,6 @@ public:
     QToolButton* b_InverterSelecao = nullptr;
     TcxGrid* cxGrid1 = nullptr;
     TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
     QAction* Localizar1 = nullptr;
 
     // Runs the lookup with parametrosPesquisa. Returns the chosen values as texts (the caller owns
@@ -86,8 +76,6 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void FormCloseQuery(bool& canClose) override;
-    void B_OKClick();
-    void B_CancelaClick();
     // Searches; one row found confirms it, two or more end the action with the first one current.
     void B_LocalizaClick();
     void chkAtivosClick();

@@ -24,19 +24,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-WordSearchDialog::WordSearchDialog(QWidget* parent)
-    : TF_Global_Form5(parent), Query(std::make_unique<TQuery>())
+WordSearchDialog::WordSearchDialog(QWidget* parent) : LookupDialog(parent)
 {
-    SetFontColor(Qt::black);
-    Query->Name = QStringLiteral("Query");
     Query->DatabaseName = QStringLiteral("Data_Base");
-    DataSource1 = new TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->SetDataSet(Query.get());
-
-    B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
-    B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
-    B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -86,25 +76,13 @@ WordSearchDialog::WordSearchDialog(QWidget* parent)
     Word_Search->installEventFilter(this);
     ClientLayout()->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = AddMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), {}, Qt::Key_F3);
-    OK1 = AddMenuItem(PopupMenu1, QStringLiteral("OK1"), {}, Qt::Key_Return);
-    Cancela1 = AddMenuItem(PopupMenu1, QStringLiteral("Cancela1"), {}, Qt::Key_Escape);
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
 
-    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &WordSearchDialog::B_OKClick);
-    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &WordSearchDialog::B_CancelaClick);
     ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
                        &WordSearchDialog::DBGrid1DblClick);
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &WordSearchDialog::DBGrid1TitleClick);
     ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &WordSearchDialog::Pesquisar1Click);
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
     ui::connectGuarded(Localizar1, &QAction::triggered, this, &WordSearchDialog::Localizar1Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
@@ -116,16 +94,11 @@ WordSearchDialog::~WordSearchDialog()
     // Derived dialogs follow the grid's model, and their part is gone by now: detaching the
     // dataset resets the model, which must reach none of them.
     disconnect(DBGrid1->model(), nullptr, this, nullptr);
-    // Views first, while the dataset they show still exists.
-    DataSource1->SetDataSet(nullptr);
 }
 
 void WordSearchDialog::retranslateUi()
 {
-    TF_Global_Form5::retranslateUi();
-    SetCaption(tr("Pesquisa "));
-    B_OK->SetCaption(tr("&OK"));
-    B_Cancela->SetCaption(tr("&Cancela"));
+    LookupDialog::retranslateUi();
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
@@ -136,8 +109,6 @@ void WordSearchDialog::retranslateUi()
     ComboBox2->setAccessibleName(tr("Comparação"));
     Word_Search->setAccessibleName(tr("Palavra"));
     DBGrid1->setAccessibleName(tr("Pesquisa"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     for (int i = 0; i < ComboBox2->count(); ++i)
         ComboBox2->setItemText(i, tr(qPrintable(ComboBox2->itemData(i).toString())));
 }
@@ -224,16 +195,6 @@ Variant WordSearchDialog::showAndPick(int resultField)
 
 // ---- handlers ------------------------------------------------------------------------------
 
-void WordSearchDialog::B_OKClick()
-{
-    SetModalResult(mrOk);
-}
-
-void WordSearchDialog::B_CancelaClick()
-{
-    SetModalResult(mrCancel);
-}
-
 void WordSearchDialog::DBGrid1DblClick()
 {
     B_OK->click();
@@ -280,11 +241,11 @@ bool WordSearchDialog::eventFilter(QObject* watched, QEvent* event)
         if (KeyPreview() && !m_previewing) {
             m_previewing = true;
             auto reset = qScopeGuard([this] { m_previewing = false; });
-            return TF_Global_Form5::eventFilter(watched, event);
+            return LookupDialog::eventFilter(watched, event);
         }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (!ui::runGuarded([&] { controlKeyDown(static_cast<QWidget*>(watched), key); }))
             return true;
     }
-    return TF_Global_Form5::eventFilter(watched, event);
+    return LookupDialog::eventFilter(watched, event);
 }

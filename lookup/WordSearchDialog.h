@@ -1,10 +1,8 @@
 #pragma once
 
-#include "framework/C_Global_Form5.h"
+#include "lookup/LookupDialog.h"
 #include "lookup/WordSearch.h"
 #include "platform/core/Variant.h"
-
-#include <memory>
 
 class QAction;
 class QComboBox;
@@ -13,9 +11,6 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class TDBGrid;
-class TDataSource;
-class TQuery;
-class TSpeedButton;
 
 // What the word-search lookups share: a query wrapped in the lookup layout, a read-only grid,
 // the search line (column, match mode, word, letter case) and the title click. Derived dialogs
@@ -23,15 +18,13 @@ class TSpeedButton;
 //
 // Keys: the items of PopupMenu1 (F3 search, Enter OK, Esc cancel) act anywhere on the dialog;
 // Enter in the owner of PopupMenu2 runs Localizar1 instead of OK1.
-class WordSearchDialog : public TF_Global_Form5
+class WordSearchDialog : public LookupDialog
 {
     Q_OBJECT
 public:
     explicit WordSearchDialog(QWidget* parent = nullptr);
     ~WordSearchDialog() override;
 
-    std::unique_ptr<TQuery> Query;
-    TDataSource* DataSource1 = nullptr;
     TDBGrid* DBGrid1 = nullptr;
     QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
@@ -40,20 +33,10 @@ public:
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
-    TSpeedButton* B_OK = nullptr;
-    TSpeedButton* B_Cancela = nullptr;
-    TSpeedButton* B_Tabela = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
     QAction* Localizar1 = nullptr;
 
     QString Predicado(const QString& operador, const QString& valor) const;
 
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
     // Enter clicks the search button.

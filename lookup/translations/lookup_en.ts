@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal</name>
+    <name>LookupDialog</name>
     <message>
         <source>Pesquisa </source>
         <translation>Lookup </translation>
@@ -34,6 +34,17 @@
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
     <message>
         <source>Modo de Pesquisa:</source>
         <translation>Search mode:</translation>
@@ -75,14 +86,6 @@
         <translation>Lookup</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
@@ -93,10 +96,6 @@
 </context>
 <context>
     <name>TF_PesquisaGlobal2</name>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Table</translation>
-    </message>
     <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Search</translation>
@@ -115,10 +114,6 @@
     <message>
         <source>Localiza um registro</source>
         <translation>Finds a record</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Table</translation>
     </message>
     <message>
         <source>Localizar</source>
@@ -140,28 +135,12 @@
         <translation>Containing</translation>
     </message>
     <message>
-        <source>Pesquisa </source>
-        <translation>Lookup </translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Find</translation>
     </message>
     <message>
         <source>Localiza um registro</source>
         <translation>Finds a record</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Table</translation>
     </message>
     <message>
         <source>&amp;Maiúsculas</source>
@@ -212,14 +191,6 @@
         <translation>Lookup</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
@@ -234,18 +205,6 @@
 </context>
 <context>
     <name>WordSearchDialog</name>
-    <message>
-        <source>Pesquisa </source>
-        <translation>Lookup </translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancel</translation>
-    </message>
     <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Upper case</translation>
@@ -273,14 +232,6 @@
     <message>
         <source>Pesquisa</source>
         <translation>Lookup</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>Iniciado</source>

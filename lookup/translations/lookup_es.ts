@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal</name>
+    <name>LookupDialog</name>
     <message>
         <source>Pesquisa </source>
         <translation>Búsqueda </translation>
@@ -34,6 +34,17 @@
         <source>&amp;Tabela</source>
         <translation>&amp;Tabla</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
     <message>
         <source>Modo de Pesquisa:</source>
         <translation>Modo de búsqueda:</translation>
@@ -75,14 +86,6 @@
         <translation>Búsqueda</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Localizar</translation>
     </message>
@@ -93,10 +96,6 @@
 </context>
 <context>
     <name>TF_PesquisaGlobal2</name>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Tabla</translation>
-    </message>
     <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Buscar</translation>
@@ -115,10 +114,6 @@
     <message>
         <source>Localiza um registro</source>
         <translation>Localiza un registro</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Tabla</translation>
     </message>
     <message>
         <source>Localizar</source>
@@ -140,28 +135,12 @@
         <translation>Contiene</translation>
     </message>
     <message>
-        <source>Pesquisa </source>
-        <translation>Búsqueda </translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancelar</translation>
-    </message>
-    <message>
         <source>&amp;Localizar</source>
         <translation>&amp;Localizar</translation>
     </message>
     <message>
         <source>Localiza um registro</source>
         <translation>Localiza un registro</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Tabla</translation>
     </message>
     <message>
         <source>&amp;Maiúsculas</source>
@@ -212,14 +191,6 @@
         <translation>Búsqueda</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>Localizar</source>
         <translation>Localizar</translation>
     </message>
@@ -234,18 +205,6 @@
 </context>
 <context>
     <name>WordSearchDialog</name>
-    <message>
-        <source>Pesquisa </source>
-        <translation>Búsqueda </translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancelar</translation>
-    </message>
     <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Mayúsculas</translation>
@@ -273,14 +232,6 @@
     <message>
         <source>Pesquisa</source>
         <translation>Búsqueda</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Iniciado</source>

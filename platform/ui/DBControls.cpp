@@ -58,7 +58,7 @@ void refocusLater(QWidget* control)
 
 // ---- TDBEdit -------------------------------------------------------------------------------
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), m_link(this)
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), EditableDataLinked(this)
 {
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBEdit::showField);
     // Raised inside a post: a text that is no valid value stops the post.
@@ -185,7 +185,7 @@ void TDBEdit::mouseDoubleClickEvent(QMouseEvent* event)
 
 // ---- TDBCheckBox ---------------------------------------------------------------------------
 
-TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(this)
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), EditableDataLinked(this)
 {
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBCheckBox::showField);
 }
@@ -242,7 +242,7 @@ void TDBCheckBox::nextCheckState()
 // ---- TDBRadioGroup -------------------------------------------------------------------------
 
 TDBRadioGroup::TDBRadioGroup(QWidget* parent)
-    : QGroupBox(parent), m_link(this), m_group(new QButtonGroup(this)),
+    : QGroupBox(parent), EditableDataLinked(this), m_group(new QButtonGroup(this)),
       m_layout(new QGridLayout(this))
 {
     // The group itself keeps one item checked at most; a value that matches no item checks none,
@@ -408,7 +408,7 @@ void TDBRadioGroup::SetItemIndex(int index)
 
 // ---- TDBComboBox ---------------------------------------------------------------------------
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent), m_link(this)
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent), EditableDataLinked(this)
 {
     connect(&m_link, &TFieldDataLink::DataChange, this, &TDBComboBox::showField);
     connect(&m_link, &TFieldDataLink::UpdateData, this, &TDBComboBox::UpdateRecord);
@@ -587,7 +587,7 @@ QAccessibleInterface* dbTextAccessible(const QString& className, QObject* object
 
 } // namespace
 
-TDBText::TDBText(QWidget* parent) : QLabel(parent), m_link(this)
+TDBText::TDBText(QWidget* parent) : QLabel(parent), DataLinked(this)
 {
     // Removed again when this library is unloaded: Qt must not call into an unloaded module.
     struct Factory

@@ -16,6 +16,37 @@ class QGridLayout;
 // record and writes the person's input back into it; typing or clicking puts a browsing dataset
 // into editing. A control whose dataset is closed, or that is read-only, refuses input.
 
+// What every data-aware control has: the link to its field and the members that reach it. The
+// link is a child of the control, which connects to its signals.
+class DataLinked
+{
+public:
+    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
+    TDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
+    const QString& DataField() const { return m_link.FieldName(); }
+    TField* Field() const { return m_link.Field(); }
+
+protected:
+    explicit DataLinked(QObject* control) : m_link(control) {}
+    ~DataLinked() = default;
+    DataLinked(const DataLinked&) = delete;
+    DataLinked& operator=(const DataLinked&) = delete;
+
+    TFieldDataLink m_link;
+};
+
+// A data-aware control the person may change; a read-only one refuses input.
+class EditableDataLinked : public DataLinked
+{
+public:
+    void SetReadOnly(bool readOnly) { m_link.ReadOnly = readOnly; }
+    bool ReadOnly() const { return m_link.ReadOnly; }
+
+protected:
+    using DataLinked::DataLinked;
+};
+
 // Handler types of the controls, with the control as sender.
 using TNotifyEvent = std::function<void(QObject* sender)>;
 using TKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
@@ -24,19 +55,14 @@ using TKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModi
 // writes what was typed when it loses the focus or when the dataset asks (before a post). Leaving
 // it runs the write first and then OnExit; a write that fails (text that is not a number for a
 // numeric field) keeps the text and the focus and reports the failure.
-class TDBEdit : public QLineEdit
+class TDBEdit : public QLineEdit, public EditableDataLinked
 {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
 
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    TField* Field() const { return m_link.Field(); }
+    // Also makes the line edit itself read-only.
     void SetReadOnly(bool readOnly);
-    bool ReadOnly() const { return m_link.ReadOnly; }
 
     // Run by the person leaving the field (after the text is written) and by screens; may throw.
     TNotifyEvent OnExit;
@@ -67,27 +93,19 @@ private:
     void writeText();
     bool beginChange();
 
-    TFieldDataLink m_link;
     bool m_showing = false;
 };
 
 // A check box on a field: ticked when the field holds ValueChecked (1 by default), unticked for
 // any other value and for null. Ticking writes ValueChecked, unticking ValueUnchecked (0), at
 // once.
-class TDBCheckBox : public QCheckBox
+class TDBCheckBox : public QCheckBox, public EditableDataLinked
 {
     Q_OBJECT
 public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     TDBCheckBox(const QString& caption, QWidget* parent = nullptr);
 
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    TField* Field() const { return m_link.Field(); }
-    void SetReadOnly(bool readOnly) { m_link.ReadOnly = readOnly; }
-    bool ReadOnly() const { return m_link.ReadOnly; }
     void SetCaption(const QString& caption);
 
     QVariant ValueChecked = 1;
@@ -108,27 +126,18 @@ protected:
 private:
     void showField();
     bool setState(bool checked);
-
-    TFieldDataLink m_link;
 };
 
 // A group of radio buttons on a field: item i stands for Values[i] (the item's caption when no
 // values are given). Choosing an item writes its value at once; a value that matches no item
 // selects none. By keyboard: Tab enters the group at its checked item and leaves it with the next
 // Tab; the arrow keys move to the neighbouring item and choose it, Space chooses the focused one.
-class TDBRadioGroup : public QGroupBox
+class TDBRadioGroup : public QGroupBox, public EditableDataLinked
 {
     Q_OBJECT
 public:
     explicit TDBRadioGroup(QWidget* parent = nullptr);
 
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    TField* Field() const { return m_link.Field(); }
-    void SetReadOnly(bool readOnly) { m_link.ReadOnly = readOnly; }
-    bool ReadOnly() const { return m_link.ReadOnly; }
     void SetCaption(const QString& caption);
 
     void SetItems(const QStringList& captions);
@@ -164,7 +173,6 @@ private:
     void choose(int index);
     QString valueOf(int index) const;
 
-    TFieldDataLink m_link;
     QButtonGroup* m_group;
     QGridLayout* m_layout;
     QStringList m_items;
@@ -176,7 +184,7 @@ private:
 
 // A drop-down list on a text field: the field's text is the chosen item; choosing writes it at
 // once. With Style csDropDown the person may also type a text that is no item.
-class TDBComboBox : public QComboBox
+class TDBComboBox : public QComboBox, public EditableDataLinked
 {
     Q_OBJECT
 public:
@@ -187,14 +195,6 @@ public:
     };
 
     explicit TDBComboBox(QWidget* parent = nullptr);
-
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    TField* Field() const { return m_link.Field(); }
-    void SetReadOnly(bool readOnly) { m_link.ReadOnly = readOnly; }
-    bool ReadOnly() const { return m_link.ReadOnly; }
 
     void SetStyle(TComboBoxStyle style);
     TComboBoxStyle Style() const { return m_style; }
@@ -220,7 +220,6 @@ private:
     void showField();
     void choose(int index);
 
-    TFieldDataLink m_link;
     TComboBoxStyle m_style = csDropDownList;
     bool m_showing = false;
 };
@@ -228,17 +227,11 @@ private:
 // A label showing a field's display text. A text wider than the label is elided at its end; the
 // whole text is then its tooltip. To assistive technology it is static text whose value, text
 // interface and description give the whole text, under the accessible name the screen gives it.
-class TDBText : public QLabel
+class TDBText : public QLabel, public DataLinked
 {
     Q_OBJECT
 public:
     explicit TDBText(QWidget* parent = nullptr);
-
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    const QString& DataField() const { return m_link.FieldName(); }
-    TField* Field() const { return m_link.Field(); }
 
     // The field's whole display text (the label may show it elided).
     const QString& Text() const { return m_text; }
@@ -251,6 +244,5 @@ private:
     void showField();
     void showElided();
 
-    TFieldDataLink m_link;
     QString m_text;
 };
