@@ -7,7 +7,7 @@ packages=(
   linguist-qt6 libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 tzdata
-  sqlite3
+  sqlite3 python3
   postgresql-15 postgresql-15-orafce libqt6sql6-psql libpq-dev
 )
 missing=()
