@@ -344,4 +344,37 @@ QString Render(const Items& items, QStringList* params)
     return out;
 }
 
+bool IsQuery(const Items& items)
+{
+    return !items.empty() && (items[0].IsWord("SELECT") || items[0].IsWord("WITH"));
+}
+
+bool IsOuterMarker(const Item& it)
+{
+    return it.kind == Tok::Group && it.sub.size() == 1 && it.sub[0].IsOp("+");
+}
+
+std::vector<Items> SplitBy(const Items& items, int begin, int end, Tok separator)
+{
+    std::vector<Items> parts;
+    if (begin >= end)
+        return parts;
+    parts.emplace_back();
+    for (int i = begin; i < end; ++i) {
+        if (items[i].kind == separator)
+            parts.emplace_back();
+        else
+            parts.back().push_back(items[i]);
+    }
+    return parts;
+}
+
+int FindWord(const Items& items, int begin, int end, const char* word)
+{
+    for (int i = begin; i < end; ++i)
+        if (items[i].IsWord(word))
+            return i;
+    return -1;
+}
+
 } // namespace oracle::sql

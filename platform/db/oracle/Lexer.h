@@ -63,4 +63,13 @@ QString Render(const Items& items, QStringList* params);
 // Quotes `value` as an SQL string literal.
 QString QuoteString(const QString& value);
 
+// A SELECT (or WITH) statement.
+bool IsQuery(const Items& items);
+// The "(+)" of an Oracle outer join.
+bool IsOuterMarker(const Item& it);
+// The items of [begin, end) split at each `separator` item; none for an empty range.
+std::vector<Items> SplitBy(const Items& items, int begin, int end, Tok separator);
+// Index of the first item of [begin, end) that is the word, or -1.
+int FindWord(const Items& items, int begin, int end, const char* word);
+
 } // namespace oracle::sql

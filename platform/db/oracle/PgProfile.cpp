@@ -10,6 +10,10 @@ namespace oracle {
 using sql::Item;
 using sql::Items;
 using sql::Tok;
+using sql::FindWord;
+using sql::IsOuterMarker;
+using sql::IsQuery;
+using sql::SplitBy;
 
 namespace {
 
@@ -72,16 +76,6 @@ Item Comma()
     return Token(Tok::Comma, QStringLiteral(","));
 }
 
-bool IsQuery(const Items& items)
-{
-    return !items.empty() && (items[0].IsWord("SELECT") || items[0].IsWord("WITH"));
-}
-
-bool IsOuterMarker(const Item& it)
-{
-    return it.kind == Tok::Group && it.sub.size() == 1 && it.sub[0].IsOp("+");
-}
-
 bool IsName(const Item& it)
 {
     return (it.kind == Tok::Ident && !IsKeyword(it)) || it.kind == Tok::QuotedIdent;
@@ -94,29 +88,6 @@ QString PartName(const Item& it)
         return it.text.mid(1, it.text.size() - 2)
             .replace(QLatin1String("\"\""), QLatin1String("\""));
     return it.text.toUpper();
-}
-
-std::vector<Items> Split(const Items& items, int begin, int end, Tok separator)
-{
-    std::vector<Items> parts;
-    if (begin >= end)
-        return parts;
-    parts.emplace_back();
-    for (int i = begin; i < end; ++i) {
-        if (items[i].kind == separator)
-            parts.emplace_back();
-        else
-            parts.back().push_back(items[i]);
-    }
-    return parts;
-}
-
-int FindWord(const Items& items, int begin, int end, const char* word)
-{
-    for (int i = begin; i < end; ++i)
-        if (items[i].IsWord(word))
-            return i;
-    return -1;
 }
 
 void Append(Items& out, const Items& more)
@@ -233,7 +204,7 @@ void RewriteOuterJoin(Items& items)
         throw EDatabaseError(QStringLiteral(
             "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
 
-    const std::vector<Items> fromItems = Split(items, from + 1, where, Tok::Comma);
+    const std::vector<Items> fromItems = SplitBy(items, from + 1, where, Tok::Comma);
     QStringList aliases;
     for (const Items& f : fromItems)
         aliases << FromAlias(f);
@@ -490,7 +461,7 @@ bool PgTranslator::RewriteFunction(Items& items, int i)
     if (i + 1 >= int(items.size()) || items[i + 1].kind != Tok::Group)
         return false;
     const std::vector<Items> args =
-        Split(items[i + 1].sub, 0, int(items[i + 1].sub.size()), Tok::Comma);
+        SplitBy(items[i + 1].sub, 0, int(items[i + 1].sub.size()), Tok::Comma);
     Items replacement;
     if (name == QLatin1String("NVL") && args.size() == 2) {
         replacement = {Word(QStringLiteral("COALESCE")), items[i + 1]};
@@ -579,7 +550,7 @@ QStringList PgTranslator::ColumnNames(const Items& items, const QString& source)
         (items[begin].IsWord("DISTINCT") || items[begin].IsWord("ALL")))
         ++begin;
     const std::vector<Items> list =
-        Split(items, begin, from < 0 ? int(items.size()) : from, Tok::Comma);
+        SplitBy(items, begin, from < 0 ? int(items.size()) : from, Tok::Comma);
     QStringList names;
     for (const Items& column : list) {
         if (column.empty() || column.back().IsOp("*"))
@@ -689,7 +660,7 @@ PgTranslation PgProfile::Translate(const QString& oracleSql) const
             !items[items.size() - 2].IsWord("END"))
             throw EDatabaseError(QStringLiteral(
                 "ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\""));
-        for (Items piece : Split(items, 1, int(items.size()) - 2, Tok::Semicolon)) {
+        for (Items piece : SplitBy(items, 1, int(items.size()) - 2, Tok::Semicolon)) {
             if (piece.empty() || (piece.size() == 1 && piece[0].IsWord("NULL")))
                 continue;
             if (StartsDml(piece)) {

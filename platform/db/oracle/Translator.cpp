@@ -53,16 +53,6 @@ QString PartName(const Item& it)
     return it.text.toUpper();
 }
 
-bool IsQuery(const Items& items)
-{
-    return !items.empty() && (items[0].IsWord("SELECT") || items[0].IsWord("WITH"));
-}
-
-bool IsOuterMarker(const Item& it)
-{
-    return it.kind == Tok::Group && it.sub.size() == 1 && it.sub[0].IsOp("+");
-}
-
 bool IsAt(const Items& items, int i, const char* word)
 {
     return i >= 0 && i < int(items.size()) && items[i].IsWord(word);
@@ -96,30 +86,6 @@ Item MakeTok(Tok kind, const QString& text, int pos = 0, int end = 0)
     it.pos = pos;
     it.end = end;
     return it;
-}
-
-// Splits at top-level commas.
-std::vector<Items> SplitBy(const Items& items, int begin, int end, Tok separator)
-{
-    std::vector<Items> parts;
-    if (begin >= end)
-        return parts;
-    parts.emplace_back();
-    for (int i = begin; i < end; ++i) {
-        if (items[i].kind == separator)
-            parts.emplace_back();
-        else
-            parts.back().push_back(items[i]);
-    }
-    return parts;
-}
-
-int FindWord(const Items& items, int begin, int end, const char* word)
-{
-    for (int i = begin; i < end; ++i)
-        if (items[i].IsWord(word))
-            return i;
-    return -1;
 }
 
 // End (exclusive) of the FROM / WHERE region of a block: the first clause that follows them.
