@@ -7,13 +7,13 @@
 
 namespace oracle {
 
-using sql::Item;
-using sql::Items;
-using sql::Tok;
 using sql::FindWord;
 using sql::IsOuterMarker;
 using sql::IsQuery;
+using sql::Item;
+using sql::Items;
 using sql::SplitBy;
+using sql::Tok;
 
 namespace {
 
