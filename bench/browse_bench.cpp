@@ -10,7 +10,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TSpeedButton.h"

@@ -11,7 +11,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/db/TransactionGuard.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // LAST that Oracle's order of nulls needs) and of its translation cache.
 // Usage: oracle_bench [rows] [repeats]. Both sides read every column with its type; they run
 // alternately within each repeat and the ratio is taken per repeat (min and median printed).
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -106,7 +106,7 @@ void print(const char* name, const Figures& f, const char* goal)
 }
 
 // One ORDER BY: the profile's translation of the Oracle text, and the engine's own text.
-void orderBy(sqlite3* db, const oracle::Profile& profile, int repeats, const char* name,
+void orderBy(sqlite3* db, const oracle::SqliteProfile& profile, int repeats, const char* name,
              const char* column, const char* goal)
 {
     const QString oracleSql =
@@ -144,7 +144,7 @@ void cache(sqlite3* db, int repeats)
     constexpr int hot = 50, stream = 20000;
     std::vector<double> hitRates, hotUs;
     for (int r = 0; r < repeats; ++r) {
-        const oracle::Profile profile(db);
+        const oracle::SqliteProfile profile(db);
         int hits = 0, lookups = 0;
         double hotMs = 0;
         for (int i = 0; i < stream; ++i) {
@@ -178,8 +178,8 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     check(sqlite3_open((dir.path() + QStringLiteral("/bench.db")).toUtf8().constData(), &db), db);
     createTable(db, rows);
-    oracle::Profile::InstallConnection(db);
-    const oracle::Profile profile(db);
+    oracle::SqliteProfile::InstallConnection(db);
+    const oracle::SqliteProfile profile(db);
     std::printf("%d rows, %d repeats\n", rows, repeats);
     orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (no index)", "DESCRICAO", "<= 1.1x");
     orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (indexed)", "CODIGO", "<= 1.1x");

@@ -20,7 +20,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/oracle/Functions.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/grid/TcxGrid.h"
 

@@ -1,7 +1,7 @@
 // Fuzz target: one Oracle statement through the profile (translation, then every engine statement
 // prepared and stepped) on an in-memory database holding a small ERP catalog.
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -47,14 +47,14 @@ constexpr int kMaxRows = 1000;
 struct Fixture
 {
     sqlite3* db = nullptr;
-    oracle::Profile* profile = nullptr;
+    oracle::SqliteProfile* profile = nullptr;
 
     Fixture()
     {
         sqlite3_open(":memory:", &db);
         sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        oracle::Profile::InstallConnection(db);
-        profile = new oracle::Profile(db);
+        oracle::SqliteProfile::InstallConnection(db);
+        profile = new oracle::SqliteProfile(db);
         sqlite3_progress_handler(
             db, kProgressSteps, [](void*) { return 1; }, nullptr);
     }
@@ -69,14 +69,14 @@ void Run(const Fixture& f, const QString& text)
         const QByteArray sql = st.sql.toUtf8();
         if (sqlite3_prepare_v2(f.db, sql.constData(), int(sql.size()), &stmt, nullptr) !=
             SQLITE_OK) {
-            oracle::Profile::ErrorText(sqlite3_extended_errcode(f.db),
-                                       QString::fromUtf8(sqlite3_errmsg(f.db)), st.sql);
+            oracle::SqliteProfile::ErrorText(sqlite3_extended_errcode(f.db),
+                                             QString::fromUtf8(sqlite3_errmsg(f.db)), st.sql);
             sqlite3_finalize(stmt);
             break;
         }
         for (int i = 0; i < st.params.size(); ++i) {
-            const QVariant v =
-                oracle::Profile::ToEngine(i % 2 ? QVariant(QStringLiteral("7")) : QVariant(2.5));
+            const QVariant v = oracle::SqliteProfile::ToEngine(i % 2 ? QVariant(QStringLiteral("7"))
+                                                                     : QVariant(2.5));
             if (v.typeId() == QMetaType::Double)
                 sqlite3_bind_double(stmt, i + 1, v.toDouble());
             else
@@ -89,13 +89,13 @@ void Run(const Fixture& f, const QString& text)
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 const oracle::ColumnInfo info = f.profile->Describe(stmt, c, st);
                 const unsigned char* t = sqlite3_column_text(stmt, c);
-                oracle::Profile::FromEngine(
+                oracle::SqliteProfile::FromEngine(
                     t ? QVariant(QString::fromUtf8(reinterpret_cast<const char*>(t))) : QVariant(),
                     info.type);
             }
         }
-        oracle::Profile::ErrorText(sqlite3_extended_errcode(f.db),
-                                   QString::fromUtf8(sqlite3_errmsg(f.db)), st.sql);
+        oracle::SqliteProfile::ErrorText(sqlite3_extended_errcode(f.db),
+                                         QString::fromUtf8(sqlite3_errmsg(f.db)), st.sql);
         sqlite3_finalize(stmt);
     }
     // Every input starts from the same data.

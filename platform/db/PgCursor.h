@@ -35,7 +35,7 @@ private:
 
     TDatabase& m_db;
     const oracle::PgProfile& m_profile;
-    oracle::PgTranslation m_translation;
+    oracle::Translation m_translation;
     QString m_label;
     QString m_loggable;
     QSqlQuery m_query;

@@ -1,7 +1,7 @@
 #include "platform/db/ReaderPool.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QList>
 #include <sqlite3.h>
@@ -39,8 +39,8 @@ public:
 private:
     [[noreturn]] void fail() const
     {
-        throw EDatabaseError(oracle::Profile::ErrorText(sqlite3_extended_errcode(m_db),
-                                                        QString::fromUtf8(sqlite3_errmsg(m_db))));
+        throw EDatabaseError(oracle::SqliteProfile::ErrorText(
+            sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
     sqlite3* m_db;
@@ -121,7 +121,7 @@ ReaderPool::Reader& ReaderPool::open()
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(m_path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
-        const QString text = oracle::Profile::ErrorText(
+        const QString text = oracle::SqliteProfile::ErrorText(
             handle ? sqlite3_extended_errcode(handle) : rc,
             QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)));
         sqlite3_close(handle);
@@ -129,7 +129,7 @@ ReaderPool::Reader& ReaderPool::open()
     }
     try {
         sqlite3_extended_result_codes(handle, 1);
-        oracle::Profile::InstallConnection(handle);
+        oracle::SqliteProfile::InstallConnection(handle);
         sqlite3_busy_timeout(handle, m_busyTimeoutMs);
     } catch (...) {
         sqlite3_close(handle);

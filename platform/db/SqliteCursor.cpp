@@ -56,7 +56,7 @@ void SqliteCursor::bind(SqliteStatement& statement, const QStringList& names,
                         const ParamLookup& param)
 {
     for (int i = 0; i < names.size(); ++i)
-        statement.bind(i, oracle::Profile::ToEngine(param(names[i])));
+        statement.bind(i, oracle::SqliteProfile::ToEngine(param(names[i])));
 }
 
 SqliteStatement& SqliteCursor::statementOn(sqlite3* reader)
@@ -156,7 +156,7 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
             break;
         case SQLITE_FLOAT:
             if (text)
-                row.add(oracle::Profile::FromEngine(sqlite3_value_double(value), type),
+                row.add(oracle::SqliteProfile::FromEngine(sqlite3_value_double(value), type),
                         TFieldType::ftString);
             else
                 row.addNumber(sqlite3_value_double(value));
@@ -178,7 +178,7 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
                 break;
             }
             const Variant converted =
-                oracle::Profile::FromEngine(QString::fromUtf8(data, size), type);
+                oracle::SqliteProfile::FromEngine(QString::fromUtf8(data, size), type);
             if (type == oracle::ColumnType::Number && converted.typeId() != QMetaType::QString)
                 row.addNumber(converted.toDouble());
             else
@@ -210,8 +210,8 @@ void SqliteCursor::execControl(const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = oracle::Profile::ErrorText(sqlite3_extended_errcode(m_handle),
-                                                        QString::fromUtf8(error));
+        const QString text = oracle::SqliteProfile::ErrorText(sqlite3_extended_errcode(m_handle),
+                                                              QString::fromUtf8(error));
         sqlite3_free(error);
         throw EDatabaseError(text, QString::fromLatin1(sql));
     }

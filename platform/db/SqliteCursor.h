@@ -2,7 +2,7 @@
 
 #include "platform/db/Cursor.h"
 #include "platform/db/SqliteStatement.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <vector>
 

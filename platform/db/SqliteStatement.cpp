@@ -25,7 +25,7 @@ void SqliteStatement::fail()
     const int code = sqlite3_extended_errcode(m_db);
     m_errorCode = code;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
+    throw EDatabaseError(oracle::SqliteProfile::ErrorText(code, message, m_sql), m_loggable);
 }
 
 void SqliteStatement::bind(int index, const Variant& value)
@@ -83,7 +83,7 @@ bool SqliteStatement::step()
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
     m_errorCode = code;
-    throw EDatabaseError(oracle::Profile::ErrorText(code, message, m_sql), m_loggable);
+    throw EDatabaseError(oracle::SqliteProfile::ErrorText(code, message, m_sql), m_loggable);
 }
 
 void SqliteStatement::reset()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Variant.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QString>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "platform/db/PgConnection.h"
 #include "platform/db/ReaderPool.h"
 #include "platform/db/TDataSet.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -171,14 +171,14 @@ void TDatabase::prepareEmbedded()
     char* error = nullptr;
     if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error) !=
         SQLITE_OK) {
-        const QString text =
-            oracle::Profile::ErrorText(sqlite3_extended_errcode(handle), QString::fromUtf8(error));
+        const QString text = oracle::SqliteProfile::ErrorText(sqlite3_extended_errcode(handle),
+                                                              QString::fromUtf8(error));
         sqlite3_free(error);
         throw EDatabaseError(text);
     }
-    oracle::Profile::InstallConnection(handle);
+    oracle::SqliteProfile::InstallConnection(handle);
     sqlite3_busy_timeout(handle, busyTimeoutMs());
-    m_profile = std::make_shared<oracle::Profile>(handle);
+    m_profile = std::make_shared<oracle::SqliteProfile>(handle);
     QSqlQuery session(Connection());
     if (!session.exec(
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ORA_SESSION(USER_NAME TEXT)")) ||
@@ -254,7 +254,7 @@ void TDatabase::SetHandle(void* handle)
     const QString connectionName = outside->connectionName;
     attach(connectionName, true);
     if (sqlite3* h = sqliteHandle(Connection())) {
-        m_profile = std::make_shared<oracle::Profile>(h);
+        m_profile = std::make_shared<oracle::SqliteProfile>(h);
         m_readers = ReaderPool::create(h, busyTimeoutMs());
     } else if (pgserver::IsServerConnection(Connection())) {
         m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
@@ -298,7 +298,7 @@ void TDatabase::ExecDirect(const QString& sql)
         const QSqlError error = query.lastError();
         QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         if (Embedded())
-            text = oracle::Profile::ErrorText(error.nativeErrorCode().toInt(), text);
+            text = oracle::SqliteProfile::ErrorText(error.nativeErrorCode().toInt(), text);
         else if (m_serverProfile)
             text = m_serverProfile->ErrorText(error.nativeErrorCode(), text, sql) + u'\n' + text;
         throw EDatabaseError(text, sql);
@@ -339,8 +339,8 @@ void TDatabase::execEmbedded(const char* sql)
         rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
     }
     if (rc != SQLITE_OK) {
-        const QString text = oracle::Profile::ErrorText(sqlite3_extended_errcode(handle),
-                                                        QString::fromUtf8(error ? error : ""));
+        const QString text = oracle::SqliteProfile::ErrorText(
+            sqlite3_extended_errcode(handle), QString::fromUtf8(error ? error : ""));
         sqlite3_free(error);
         throw EDatabaseError(text, QString::fromLatin1(sql));
     }

@@ -11,7 +11,7 @@ class ReaderPool;
 class TDataSet;
 class TQuery;
 namespace oracle {
-class Profile;
+class SqliteProfile;
 class PgProfile;
 } // namespace oracle
 
@@ -70,7 +70,7 @@ public:
     void Rollback();
 
     QSqlDatabase Connection() const;
-    const oracle::Profile* Profile() const { return m_profile.get(); }
+    const oracle::SqliteProfile* Profile() const { return m_profile.get(); }
     bool Embedded() const { return m_profile != nullptr; }
     // The profile's PostgreSQL target when the connection is to a PostgreSQL server, else null.
     const oracle::PgProfile* ServerProfile() const { return m_serverProfile.get(); }
@@ -112,7 +112,7 @@ private:
     bool m_adopted = false;
     QString m_connectionName;
     std::unique_ptr<DatabaseHandle> m_handle;
-    std::shared_ptr<oracle::Profile> m_profile;
+    std::shared_ptr<oracle::SqliteProfile> m_profile;
     std::shared_ptr<oracle::PgProfile> m_serverProfile;
     std::unique_ptr<ReaderPool> m_readers;
     QList<TDataSet*> m_dataSets;

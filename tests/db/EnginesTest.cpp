@@ -175,7 +175,7 @@ protected:
 
 TEST_F(ServerOnly, TheDuplicateCheckReadsThePaddedCodeIndex)
 {
-    const oracle::PgTranslation translation = db->ServerProfile()->Translate(QStringLiteral(
+    const oracle::Translation translation = db->ServerProfile()->Translate(QStringLiteral(
         "select a.codigo_situacao_pis_cofins\nfrom valmo_fis.situacao_tributaria_pis_cofins "
         "a\nwhere lpad(a.codigo_situacao_pis_cofins,3, 0) = :CodCST"));
     ASSERT_EQ(translation.statements.size(), 1);

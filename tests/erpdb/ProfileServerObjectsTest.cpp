@@ -4,7 +4,7 @@
 
 #include "erpdb/ErpDatabase.h"
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 
 #include <QImage>
 
@@ -19,10 +19,10 @@ class OracleSession
 public:
     OracleSession(const QString& path, const QString& user) : m_db(path)
     {
-        oracle::Profile::InstallConnection(m_db.get());
+        oracle::SqliteProfile::InstallConnection(m_db.get());
         Must(m_db.get(), "CREATE TEMP TABLE ORA_SESSION(USER_NAME TEXT)");
         Must(m_db.get(), "INSERT INTO temp.ORA_SESSION(USER_NAME) VALUES (?1)", {user});
-        m_profile = std::make_unique<oracle::Profile>(m_db.get());
+        m_profile = std::make_unique<oracle::SqliteProfile>(m_db.get());
     }
 
     sqlite3* get() const { return m_db.get(); }
@@ -47,7 +47,8 @@ public:
                 return result;
             }
             for (int i = 0; i < statement.params.size(); ++i)
-                Bind(stmt, i + 1, oracle::Profile::ToEngine(params.value(statement.params[i])));
+                Bind(stmt, i + 1,
+                     oracle::SqliteProfile::ToEngine(params.value(statement.params[i])));
             std::vector<std::vector<QVariant>> rows;
             int rc;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -70,8 +71,8 @@ public:
 private:
     QString ErrorText() const
     {
-        return oracle::Profile::ErrorText(sqlite3_extended_errcode(m_db.get()),
-                                          QString::fromUtf8(sqlite3_errmsg(m_db.get())));
+        return oracle::SqliteProfile::ErrorText(sqlite3_extended_errcode(m_db.get()),
+                                                QString::fromUtf8(sqlite3_errmsg(m_db.get())));
     }
 
     static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
@@ -92,7 +93,7 @@ private:
     }
 
     Db m_db;
-    std::unique_ptr<oracle::Profile> m_profile;
+    std::unique_ptr<oracle::SqliteProfile> m_profile;
 };
 
 const QString kGetEmpresa = QStringLiteral("select VALMO.PKG_VALMO.Get_Empresa EMPRESA from dual");

@@ -4,7 +4,7 @@
 #include <QFile>
 
 using oracle::ColumnType;
-using oracle::Profile;
+using oracle::SqliteProfile;
 using namespace oracletest;
 
 namespace {
@@ -77,7 +77,8 @@ TEST(MaskSecretsTest, PasswordsOfSetRoleAreMasked)
         {"SELECT 1 FROM DUAL", "SELECT 1 FROM DUAL"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Profile::MaskSecrets(QString::fromUtf8(c.sql)), QString::fromUtf8(c.masked));
+        EXPECT_EQ(SqliteProfile::MaskSecrets(QString::fromUtf8(c.sql)),
+                  QString::fromUtf8(c.masked));
 }
 
 TEST(SessionTest, TemporarySessionTablesArePrivateToEachConnection)
@@ -199,7 +200,7 @@ TEST(ErrorTextTest, EngineCodesMapToOracleTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const QString text = Profile::ErrorText(c.code, QString::fromUtf8(c.message));
+        const QString text = SqliteProfile::ErrorText(c.code, QString::fromUtf8(c.message));
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.expected))) << text.toStdString();
     }
 }
@@ -214,7 +215,7 @@ TEST(ErrorTextTest, AFileThatIsNotADatabaseFailsClearly)
     f.close();
     Connection c(path);
     try {
-        Profile::InstallConnection(c.Db());
+        SqliteProfile::InstallConnection(c.Db());
         ADD_FAILURE() << "installed";
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().startsWith(QLatin1String("ORA-01122")))
@@ -242,7 +243,7 @@ TEST(ValueTest, ConversionsAtTheBoundary)
     };
     for (const ToCase& c : to) {
         SCOPED_TRACE(c.in.toString().toStdString());
-        const QVariant v = Profile::ToEngine(c.in);
+        const QVariant v = SqliteProfile::ToEngine(c.in);
         EXPECT_EQ(v.isNull(), c.out.isNull());
         if (!c.out.isNull()) {
             EXPECT_EQ(v, c.out);
@@ -268,7 +269,7 @@ TEST(ValueTest, ConversionsAtTheBoundary)
     };
     for (const FromCase& c : from) {
         SCOPED_TRACE(c.in.toString().toStdString());
-        const QVariant v = Profile::FromEngine(c.in, c.type);
+        const QVariant v = SqliteProfile::FromEngine(c.in, c.type);
         EXPECT_EQ(v.isNull(), c.out.isNull());
         if (!c.out.isNull()) {
             EXPECT_EQ(v, c.out);

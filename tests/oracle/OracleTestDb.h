@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Exception.h"
-#include "platform/db/oracle/OracleProfile.h"
+#include "platform/db/oracle/SqliteProfile.h"
 #include "tests/support/TestTempDir.h"
 
 #include <QCryptographicHash>
@@ -61,10 +61,10 @@ public:
     // Installs the profile and reads the catalog, as a new connection of the dataset layer.
     void Install()
     {
-        oracle::Profile::InstallConnection(m_db);
-        m_profile = std::make_unique<oracle::Profile>(m_db);
+        oracle::SqliteProfile::InstallConnection(m_db);
+        m_profile = std::make_unique<oracle::SqliteProfile>(m_db);
     }
-    oracle::Profile& Profile() const { return *m_profile; }
+    oracle::SqliteProfile& Profile() const { return *m_profile; }
 
     // Runs Oracle text; the parameters are looked up by upper-case name.
     Result Run(const QString& oracleSql, const QVariantMap& params = {}) const
@@ -81,7 +81,8 @@ public:
             for (int i = 0; i < st.params.size(); ++i) {
                 if (!params.contains(st.params[i]))
                     ADD_FAILURE() << "no value for :" << st.params[i].toStdString();
-                Bind(stmt, i + 1, oracle::Profile::ToEngine(params.value(st.params[i])), keep);
+                Bind(stmt, i + 1, oracle::SqliteProfile::ToEngine(params.value(st.params[i])),
+                     keep);
             }
             // Described before the first row, as the dataset layer does.
             result = {};
@@ -94,7 +95,7 @@ public:
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 QVariantList row;
                 for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    row << oracle::Profile::FromEngine(ColumnValue(stmt, c), result.types[c]);
+                    row << oracle::SqliteProfile::FromEngine(ColumnValue(stmt, c), result.types[c]);
                 result.rows << row;
             }
             if (rc != SQLITE_DONE)
@@ -118,7 +119,7 @@ public:
 private:
     [[noreturn]] void Fail(sqlite3_stmt* stmt, const QString& sql) const
     {
-        const QString message = oracle::Profile::ErrorText(
+        const QString message = oracle::SqliteProfile::ErrorText(
             sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
         sqlite3_finalize(stmt);
         throw EDatabaseError(message, sql);
@@ -169,7 +170,7 @@ private:
     }
 
     sqlite3* m_db = nullptr;
-    std::unique_ptr<oracle::Profile> m_profile;
+    std::unique_ptr<oracle::SqliteProfile> m_profile;
 };
 
 // The ERP's objects in small: two schemas, a per-session table, packages and a role.

@@ -34,7 +34,7 @@ class PgTranslation : public ::testing::TestWithParam<Case>
 TEST_P(PgTranslation, RewritesWhatTheServerLacks)
 {
     const Case& c = GetParam();
-    const oracle::PgTranslation t = Profile().Translate(QString::fromUtf8(c.oracle));
+    const oracle::Translation t = Profile().Translate(QString::fromUtf8(c.oracle));
     ASSERT_EQ(t.statements.size(), qsizetype(c.server.size()));
     QStringList params;
     for (qsizetype i = 0; i < t.statements.size(); ++i) {
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PgTranslationRules, SetRoleIsARoleCheckWithTheWholePassword)
 {
-    const oracle::PgTranslation t =
+    const oracle::Translation t =
         Profile().Translate(QStringLiteral("SET ROLE valmo_user IDENTIFIED BY 4AB9x"));
     EXPECT_TRUE(t.statements.isEmpty());
     ASSERT_TRUE(t.role.has_value());
@@ -99,7 +99,7 @@ TEST(PgTranslationRules, SetRoleIsARoleCheckWithTheWholePassword)
 
 TEST(PgTranslationRules, ResultColumnsAreNamedAsOracleNamesThem)
 {
-    const oracle::PgTranslation t = Profile().Translate(
+    const oracle::Translation t = Profile().Translate(
         QStringLiteral("SELECT S.CODIGO, NVL(S.X, 0), S.Y \"Descrição\", S.Z apelido, "
                        "\"QUOTED\" FROM T S"));
     ASSERT_EQ(t.statements.size(), 1);

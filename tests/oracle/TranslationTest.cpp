@@ -753,7 +753,7 @@ TEST(TranslationCacheTest, KeepsTheMostRecentlyUsedWhenFull)
 {
     Connection db;
     db.Install();
-    const oracle::Profile profile(db.Db(), 3);
+    const oracle::SqliteProfile profile(db.Db(), 3);
     const QString a = QStringLiteral("SELECT 1 FROM DUAL");
     const QString b = QStringLiteral("SELECT 2 FROM DUAL");
     const QString c = QStringLiteral("SELECT 3 FROM DUAL");

@@ -1,5 +1,6 @@
 #include "Catalog.h"
 
+#include "SqliteProfile.h"
 #include "Translator.h"
 #include "platform/core/Exception.h"
 
@@ -77,8 +78,8 @@ bool TableExists(sqlite3* db, const char* name)
                                              "'table' AND name = ? COLLATE NOCASE");
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message =
-            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message = SqliteProfile::ErrorText(sqlite3_extended_errcode(db),
+                                                         QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }
@@ -86,8 +87,8 @@ bool TableExists(sqlite3* db, const char* name)
     rc = sqlite3_step(stmt);
     const bool exists = rc == SQLITE_ROW;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        const QString message =
-            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message = SqliteProfile::ErrorText(sqlite3_extended_errcode(db),
+                                                         QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message);
     }
@@ -101,8 +102,8 @@ QList<QStringList> QueryRows(sqlite3* db, const QString& sql, const QStringList&
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     auto fail = [&] {
-        const QString message =
-            Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString message = SqliteProfile::ErrorText(sqlite3_extended_errcode(db),
+                                                         QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         throw EDatabaseError(message, sql);
     };

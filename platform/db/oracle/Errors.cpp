@@ -1,5 +1,5 @@
 #include "Catalog.h"
-#include "OracleProfile.h"
+#include "SqliteProfile.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -179,15 +179,25 @@ QString ErrorTextOf(int code, const QString& message, const QString* statement)
 
 } // namespace
 
-QString Profile::ErrorText(int sqliteExtendedCode, const QString& sqliteMessage)
+QString SqliteProfile::ErrorText(int sqliteExtendedCode, const QString& sqliteMessage)
 {
     return ErrorTextOf(sqliteExtendedCode, sqliteMessage, nullptr);
 }
 
-QString Profile::ErrorText(int sqliteExtendedCode, const QString& sqliteMessage,
-                           const QString& statement)
+QString SqliteProfile::ErrorText(int sqliteExtendedCode, const QString& sqliteMessage,
+                                 const QString& statement)
 {
     return ErrorTextOf(sqliteExtendedCode, sqliteMessage, &statement);
+}
+
+QString SqliteProfile::ErrorText(const EngineFailure& failure) const
+{
+    bool isCode = false;
+    const int code = failure.code.toInt(&isCode);
+    // Not SQLite's code: no class of failure is known, the message tells the rest.
+    const int known = isCode ? code : SQLITE_OK;
+    return ErrorTextOf(known, failure.message,
+                       failure.statement.isEmpty() ? nullptr : &failure.statement);
 }
 
 } // namespace oracle

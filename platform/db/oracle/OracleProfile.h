@@ -3,14 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
-#include <memory>
+#include <optional>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-// The Oracle profile of the embedded engine: makes the module's Oracle SQL run on SQLite.
+// The Oracle profile: makes the module's Oracle SQL run on another engine. One target per engine
+// implements Profile (SqliteProfile.h for the embedded file, PgProfile.h for the server).
 namespace oracle {
 
 enum class ColumnType
@@ -21,10 +18,10 @@ enum class ColumnType
     Blob
 };
 
-// One SQLite statement produced from the Oracle text.
+// One engine statement produced from the Oracle text.
 struct Statement
 {
-    QString sql;                   // SQLite text with positional '?' placeholders
+    QString sql;                   // engine text with positional '?' placeholders
     QStringList params;            // upper-case Oracle parameter name of each placeholder, in order
     QList<ColumnType> columnTypes; // select: inferred type of each result column (may be empty)
     // Select, when the whole select list could be followed: the Oracle name of each result column,
@@ -33,10 +30,20 @@ struct Statement
     QList<bool> columnTypeKnown;
 };
 
+// SET ROLE ... IDENTIFIED BY ...: a target whose engine checks the role itself hands it over;
+// the role and password are never sent as statement text that could fail (a failed statement
+// may reach the engine's log).
+struct RoleCheck
+{
+    QString role;
+    QString password;
+};
+
 struct Translation
 {
     QList<Statement> statements; // an anonymous block may give several, run in order
     bool returnsRows = false;    // a query (select)
+    std::optional<RoleCheck> role; // the role the caller has the engine check, when one
 };
 
 struct ColumnInfo
@@ -45,51 +52,38 @@ struct ColumnInfo
     ColumnType type = ColumnType::Text;
 };
 
+// What an engine reported on a failed statement.
+struct EngineFailure
+{
+    QString code;      // as the engine's driver gives it: SQLite's extended result code in
+                       // decimal, PostgreSQL's SQLSTATE
+    QString message;   // the engine's own text
+    QString statement; // the engine statement that failed, when known
+};
+
+// One engine's target of the profile.
 class Profile
 {
 public:
-    // Prepares a freshly opened connection: SQL functions, pragmas (case-sensitive LIKE, WAL,
-    // bounded busy wait, foreign keys) and the logon statements kept in the database's catalog.
-    static void InstallConnection(sqlite3* db);
+    virtual ~Profile() = default;
 
-    // Translations kept by default; past that the least recently used one goes.
-    static constexpr int kDefaultCacheCapacity = 4096;
-
-    // Reads the catalog (schemas, tables, packages) of the connection's database.
-    explicit Profile(sqlite3* db, int cacheCapacity = kDefaultCacheCapacity);
-
-    // Translates one Oracle statement; raises EDatabaseError naming the construct when outside
-    // the supported subset. Results are cached by text.
-    Translation Translate(const QString& oracleSql) const;
-    // Whether the translation of that text is in the cache.
-    bool IsCached(const QString& oracleSql) const;
-
-    // Name and type of a result column of a prepared statement made from `statement`.
-    ColumnInfo Describe(sqlite3_stmt* stmt, int column, const Statement& statement) const;
+    // Translates one Oracle statement; raises EDatabaseError (Oracle-style text) naming the
+    // construct when outside the supported subset.
+    virtual Translation Translate(const QString& oracleSql) const = 0;
+    // Whether the translation of that text is kept, so Translate gives it without work.
+    virtual bool IsCached(const QString& oracleSql) const = 0;
 
     // Oracle-style text for an engine failure ("ORA-00001: unique constraint (...) violated").
-    static QString ErrorText(int sqliteExtendedCode, const QString& sqliteMessage);
-    // The same, knowing the failing engine statement: a foreign-key failure of a DELETE reports
-    // the child rows found (ORA-02292), any other the missing parent (ORA-02291).
-    static QString ErrorText(int sqliteExtendedCode, const QString& sqliteMessage,
-                             const QString& statement);
+    virtual QString ErrorText(const EngineFailure& failure) const = 0;
 
     // The statement text with secrets masked (the password of SET ROLE ... IDENTIFIED BY), fit
     // for logs and for EDatabaseError::Statement().
     static QString MaskSecrets(const QString& oracleSql);
 
-    // Reads the catalog again and drops the cached translations (after the catalog changed).
-    void Reload();
-
-    // Value conversions at the boundary: the empty string is stored as null; date-times are
-    // stored as sortable text.
-    static QVariant ToEngine(const QVariant& value);
-    static QVariant FromEngine(const QVariant& value, ColumnType type);
-
-private:
-    struct Catalog;
-    std::shared_ptr<const Catalog> m_catalog;
-    int m_cacheCapacity;
+protected:
+    Profile() = default;
+    Profile(const Profile&) = default;
+    Profile& operator=(const Profile&) = default;
 };
 
 } // namespace oracle

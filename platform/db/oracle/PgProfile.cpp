@@ -627,9 +627,9 @@ void FixDelete(Items& items)
 
 } // namespace
 
-PgTranslation PgProfile::Translate(const QString& oracleSql) const
+Translation PgProfile::Translate(const QString& oracleSql) const
 {
-    PgTranslation result;
+    Translation result;
     if (sql::IsBlank(oracleSql))
         return result;
     Items items = sql::Parse(oracleSql);
@@ -687,6 +687,11 @@ PgTranslation PgProfile::Translate(const QString& oracleSql) const
     translator.Rewrite(items, true);
     result.statements.append(Finish(items, names));
     return result;
+}
+
+bool PgProfile::IsCached(const QString&) const
+{
+    return false;
 }
 
 QString PgProfile::ColumnName(const QString& serverName)
@@ -790,6 +795,11 @@ QString PgProfile::ErrorText(const QString& sqlState, const QString& message,
     if (sqlState == QLatin1String("57014"))
         return QStringLiteral("ORA-01013: user requested cancel of current operation");
     return QStringLiteral("ORA-00600: internal error code, arguments: [%1]").arg(sqlState);
+}
+
+QString PgProfile::ErrorText(const EngineFailure& failure) const
+{
+    return ErrorText(failure.code, failure.message, failure.statement);
 }
 
 } // namespace oracle

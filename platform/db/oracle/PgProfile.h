@@ -5,10 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <optional>
 
 // The Oracle profile's PostgreSQL target: makes the module's Oracle SQL run on PostgreSQL 15
-// with the orafce extension (DUAL), as Profile does on the embedded engine.
+// with the orafce extension (DUAL), as SqliteProfile does on the embedded engine.
 namespace oracle {
 
 // What the PostgreSQL target reads of the server's catalog once per connection.
@@ -20,30 +19,17 @@ struct PgCatalog
     QHash<QString, QString> relationSchema; // lower-case table or index name -> upper schema
 };
 
-// SET ROLE ... IDENTIFIED BY ...: checked by the server's role function, never sent as text
-// that could fail (a failed statement reaches the server's log).
-struct RoleCheck
-{
-    QString role;
-    QString password;
-};
-
-struct PgTranslation
-{
-    QList<Statement> statements; // columnNames: the Oracle name of each result column, when known
-    bool returnsRows = false;
-    std::optional<RoleCheck> role;
-};
-
-class PgProfile
+class PgProfile final : public Profile
 {
 public:
     explicit PgProfile(PgCatalog catalog) : m_catalog(std::move(catalog)) {}
 
     // Translates one Oracle statement into PostgreSQL statements with '?' placeholders, whose
-    // names are listed in each Statement's params. Raises EDatabaseError (Oracle-style text) on
-    // what cannot be translated.
-    PgTranslation Translate(const QString& oracleSql) const;
+    // names are listed in each Statement's params; columnNames holds the Oracle name of each
+    // result column, when known. SET ROLE gives the role for the server's role function to check.
+    Translation Translate(const QString& oracleSql) const override;
+    // Translations are not kept: always false.
+    bool IsCached(const QString& oracleSql) const override;
 
     // The Oracle name of a result column the server named `serverName`: names without capitals
     // were unquoted (Oracle gives them in capitals); the others were quoted and stay as written.
@@ -53,6 +39,8 @@ public:
     // server's primary text (the caller keeps it beside the Oracle line).
     QString ErrorText(const QString& sqlState, const QString& message,
                       const QString& engineStatement) const;
+    // `failure.code` is the SQLSTATE.
+    QString ErrorText(const EngineFailure& failure) const override;
 
     const PgCatalog& Catalog() const { return m_catalog; }
 

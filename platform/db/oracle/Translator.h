@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 
+struct sqlite3;
+
 namespace oracle::sql {
 
 // Result columns of a query block, as Oracle describes them.

@@ -1,4 +1,4 @@
-#include "OracleProfile.h"
+#include "SqliteProfile.h"
 
 #include "Catalog.h"
 #include "Functions.h"
@@ -14,7 +14,7 @@
 
 namespace oracle {
 
-struct Profile::Catalog
+struct SqliteProfile::Catalog
 {
     Catalog(sqlite3* db, int cacheCapacity) : data(db), cache(cacheCapacity) {}
 
@@ -29,9 +29,9 @@ constexpr int kBusyTimeoutMs = 5000;
 
 [[noreturn]] void FailOn(sqlite3* db, const QString& statement)
 {
-    throw EDatabaseError(
-        Profile::ErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
-        statement);
+    throw EDatabaseError(SqliteProfile::ErrorText(sqlite3_extended_errcode(db),
+                                                  QString::fromUtf8(sqlite3_errmsg(db))),
+                         statement);
 }
 
 void Exec(sqlite3* db, const QString& sql)
@@ -151,7 +151,7 @@ void SetRole(sqlite3* db, const QString& clause, const QString& original)
 // --- connection
 // -------------------------------------------------------------------------------------
 
-void Profile::InstallConnection(sqlite3* db)
+void SqliteProfile::InstallConnection(sqlite3* db)
 {
     functions::Register(db);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -173,17 +173,17 @@ void Profile::InstallConnection(sqlite3* db)
             Exec(db, row[0]);
 }
 
-Profile::Profile(sqlite3* db, int cacheCapacity)
+SqliteProfile::SqliteProfile(sqlite3* db, int cacheCapacity)
     : m_catalog(std::make_shared<Catalog>(db, cacheCapacity)), m_cacheCapacity(cacheCapacity)
 {
 }
 
-void Profile::Reload()
+void SqliteProfile::Reload()
 {
     m_catalog = std::make_shared<Catalog>(m_catalog->data.Db(), m_cacheCapacity);
 }
 
-bool Profile::IsCached(const QString& oracleSql) const
+bool SqliteProfile::IsCached(const QString& oracleSql) const
 {
     std::lock_guard lock(m_catalog->mutex);
     return m_catalog->cache.contains(oracleSql);
@@ -217,7 +217,7 @@ bool MayBeSet(const QString& text)
 
 } // namespace
 
-Translation Profile::Translate(const QString& oracleSql) const
+Translation SqliteProfile::Translate(const QString& oracleSql) const
 {
     if (MayBeSet(oracleSql)) {
         const auto role = SetRolePattern().match(oracleSql);
@@ -238,18 +238,9 @@ Translation Profile::Translate(const QString& oracleSql) const
     return result;
 }
 
-QString Profile::MaskSecrets(const QString& oracleSql)
-{
-    static const QRegularExpression re(QStringLiteral(R"((IDENTIFIED\s+BY\s+)("[^"]*"?|[^\s;,]+))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString out = oracleSql;
-    out.replace(re, QStringLiteral("\\1********"));
-    return out;
-}
-
 // --- result columns -----------------------------------------------------------------------------
 
-ColumnInfo Profile::Describe(sqlite3_stmt* stmt, int column, const Statement& statement) const
+ColumnInfo SqliteProfile::Describe(sqlite3_stmt* stmt, int column, const Statement& statement) const
 {
     ColumnInfo info;
     const int count = sqlite3_column_count(stmt);
@@ -298,7 +289,7 @@ ColumnInfo Profile::Describe(sqlite3_stmt* stmt, int column, const Statement& st
 // --- values
 // ---------------------------------------------------------------------------------------
 
-QVariant Profile::ToEngine(const QVariant& value)
+QVariant SqliteProfile::ToEngine(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
@@ -324,7 +315,7 @@ QVariant Profile::ToEngine(const QVariant& value)
     }
 }
 
-QVariant Profile::FromEngine(const QVariant& value, ColumnType type)
+QVariant SqliteProfile::FromEngine(const QVariant& value, ColumnType type)
 {
     if (!value.isValid() || value.isNull())
         return {};
