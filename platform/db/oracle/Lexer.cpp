@@ -377,4 +377,99 @@ int FindWord(const Items& items, int begin, int end, const char* word)
     return -1;
 }
 
+Item MakeWord(const QString& word, int pos, int end)
+{
+    Item it;
+    it.kind = Tok::Ident;
+    it.text = word;
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+Item MakeGroup(Items sub, int pos, int end)
+{
+    Item it;
+    it.kind = Tok::Group;
+    it.sub = std::move(sub);
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+Item MakeTok(Tok kind, const QString& text, int pos, int end)
+{
+    Item it;
+    it.kind = kind;
+    it.text = text;
+    it.pos = pos;
+    it.end = end;
+    return it;
+}
+
+QString PartName(const Item& it)
+{
+    if (it.kind == Tok::QuotedIdent)
+        return it.text.mid(1, it.text.size() - 2)
+            .replace(QLatin1String("\"\""), QLatin1String("\""));
+    if (it.kind == Tok::Raw)
+        return it.text;
+    return it.text.toUpper();
+}
+
+std::vector<Items> AndConditions(const Items& where)
+{
+    std::vector<Items> conditions(1);
+    bool betweenPending = false;
+    for (const Item& it : where) {
+        if (it.IsWord("BETWEEN"))
+            betweenPending = true;
+        if (it.IsWord("AND")) {
+            if (betweenPending) {
+                betweenPending = false;
+            } else {
+                conditions.emplace_back();
+                continue;
+            }
+        }
+        conditions.back().push_back(it);
+    }
+    return conditions;
+}
+
+void AppendJoined(Items& out, const std::vector<Items>& conditions, bool grouped)
+{
+    for (size_t c = 0; c < conditions.size(); ++c) {
+        if (c > 0)
+            out.push_back(MakeWord(QStringLiteral("AND")));
+        if (grouped)
+            out.push_back(MakeGroup(conditions[c]));
+        else
+            out.insert(out.end(), conditions[c].begin(), conditions[c].end());
+    }
+}
+
+const QSet<QString>& ClauseWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),    QStringLiteral("WHERE"),
+        QStringLiteral("AND"),       QStringLiteral("OR"),      QStringLiteral("NOT"),
+        QStringLiteral("IN"),        QStringLiteral("IS"),      QStringLiteral("NULL"),
+        QStringLiteral("LIKE"),      QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"),
+        QStringLiteral("AS"),        QStringLiteral("ON"),      QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),   QStringLiteral("INNER"),
+        QStringLiteral("OUTER"),     QStringLiteral("FULL"),    QStringLiteral("CROSS"),
+        QStringLiteral("USING"),     QStringLiteral("GROUP"),   QStringLiteral("BY"),
+        QStringLiteral("HAVING"),    QStringLiteral("ORDER"),   QStringLiteral("ASC"),
+        QStringLiteral("DESC"),      QStringLiteral("UNION"),   QStringLiteral("ALL"),
+        QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),   QStringLiteral("EXCEPT"),
+        QStringLiteral("DISTINCT"),  QStringLiteral("UNIQUE"),  QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),      QStringLiteral("THEN"),    QStringLiteral("ELSE"),
+        QStringLiteral("END"),       QStringLiteral("SET"),     QStringLiteral("VALUES"),
+        QStringLiteral("INTO"),      QStringLiteral("WITH"),    QStringLiteral("CONNECT"),
+        QStringLiteral("NULLS"),     QStringLiteral("FOR"),
+    };
+    return words;
+}
+
 } // namespace oracle::sql

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -71,5 +72,22 @@ bool IsOuterMarker(const Item& it);
 std::vector<Items> SplitBy(const Items& items, int begin, int end, Tok separator);
 // Index of the first item of [begin, end) that is the word, or -1.
 int FindWord(const Items& items, int begin, int end, const char* word);
+
+// Upper-case words of the SQL grammar that neither target takes for a name or an alias.
+const QSet<QString>& ClauseWords();
+
+// Items made by the rewriting; `pos` and `end` place them in the source text when they stand
+// for something written there.
+Item MakeWord(const QString& word, int pos = 0, int end = 0);
+Item MakeGroup(Items sub, int pos = 0, int end = 0);
+Item MakeTok(Tok kind, const QString& text, int pos = 0, int end = 0);
+
+// The text of a name part: unquoted upper case, quoted as written (quotes removed), raw as is.
+QString PartName(const Item& it);
+
+// Conditions joined by AND at the top of a WHERE clause (the AND of a BETWEEN stays inside).
+std::vector<Items> AndConditions(const Items& where);
+// Appends the conditions joined by AND, each in parentheses when `grouped`.
+void AppendJoined(Items& out, const std::vector<Items>& conditions, bool grouped);
 
 } // namespace oracle::sql

@@ -41,8 +41,8 @@ struct RoleCheck
 
 struct Translation
 {
-    QList<Statement> statements; // an anonymous block may give several, run in order
-    bool returnsRows = false;    // a query (select)
+    QList<Statement> statements;   // an anonymous block may give several, run in order
+    bool returnsRows = false;      // a query (select)
     std::optional<RoleCheck> role; // the role the caller has the engine check, when one
 };
 

@@ -7,11 +7,14 @@
 
 namespace oracle {
 
+using sql::AndConditions;
+using sql::AppendJoined;
 using sql::FindWord;
 using sql::IsOuterMarker;
 using sql::IsQuery;
 using sql::Item;
 using sql::Items;
+using sql::PartName;
 using sql::SplitBy;
 using sql::Tok;
 
@@ -19,25 +22,12 @@ namespace {
 
 const QSet<QString>& Keywords()
 {
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"),      QStringLiteral("WHERE"),
-        QStringLiteral("AND"),    QStringLiteral("OR"),        QStringLiteral("NOT"),
-        QStringLiteral("IN"),     QStringLiteral("IS"),        QStringLiteral("NULL"),
-        QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"),   QStringLiteral("EXISTS"),
-        QStringLiteral("AS"),     QStringLiteral("ON"),        QStringLiteral("JOIN"),
-        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),     QStringLiteral("INNER"),
-        QStringLiteral("OUTER"),  QStringLiteral("FULL"),      QStringLiteral("CROSS"),
-        QStringLiteral("GROUP"),  QStringLiteral("BY"),        QStringLiteral("HAVING"),
-        QStringLiteral("ORDER"),  QStringLiteral("ASC"),       QStringLiteral("DESC"),
-        QStringLiteral("UNION"),  QStringLiteral("ALL"),       QStringLiteral("INTERSECT"),
-        QStringLiteral("MINUS"),  QStringLiteral("EXCEPT"),    QStringLiteral("DISTINCT"),
-        QStringLiteral("UNIQUE"), QStringLiteral("CASE"),      QStringLiteral("WHEN"),
-        QStringLiteral("THEN"),   QStringLiteral("ELSE"),      QStringLiteral("END"),
-        QStringLiteral("SET"),    QStringLiteral("VALUES"),    QStringLiteral("INTO"),
-        QStringLiteral("USING"),  QStringLiteral("NULLS"),     QStringLiteral("FOR"),
-        QStringLiteral("WITH"),   QStringLiteral("FETCH"),     QStringLiteral("OFFSET"),
-        QStringLiteral("LIMIT"),  QStringLiteral("RETURNING"), QStringLiteral("CONNECT"),
-    };
+    static const QSet<QString> words = [] {
+        QSet<QString> all = sql::ClauseWords();
+        for (const char* word : {"FETCH", "OFFSET", "LIMIT", "RETURNING"})
+            all.insert(QLatin1String(word));
+        return all;
+    }();
     return words;
 }
 
@@ -46,29 +36,22 @@ bool IsKeyword(const Item& it)
     return it.kind == Tok::Ident && !it.verbatim && Keywords().contains(it.text.toUpper());
 }
 
+// Server text written by the rewriting: never upper-cased or rewritten again.
 Item Word(const QString& text)
 {
-    Item it;
-    it.kind = Tok::Ident;
-    it.text = text;
+    Item it = sql::MakeWord(text);
     it.verbatim = true;
     return it;
 }
 
 Item Token(Tok kind, const QString& text)
 {
-    Item it;
-    it.kind = kind;
-    it.text = text;
-    return it;
+    return sql::MakeTok(kind, text);
 }
 
 Item Group(Items sub)
 {
-    Item it;
-    it.kind = Tok::Group;
-    it.sub = std::move(sub);
-    return it;
+    return sql::MakeGroup(std::move(sub));
 }
 
 Item Comma()
@@ -79,15 +62,6 @@ Item Comma()
 bool IsName(const Item& it)
 {
     return (it.kind == Tok::Ident && !IsKeyword(it)) || it.kind == Tok::QuotedIdent;
-}
-
-// The Oracle text of a name part: unquoted upper case, quoted as written.
-QString PartName(const Item& it)
-{
-    if (it.kind == Tok::QuotedIdent)
-        return it.text.mid(1, it.text.size() - 2)
-            .replace(QLatin1String("\"\""), QLatin1String("\""));
-    return it.text.toUpper();
 }
 
 void Append(Items& out, const Items& more)
@@ -137,26 +111,6 @@ bool HasMarker(const Items& items)
         if (IsOuterMarker(it) || (it.kind == Tok::Group && !IsQuery(it.sub) && HasMarker(it.sub)))
             return true;
     return false;
-}
-
-std::vector<Items> AndConditions(const Items& where)
-{
-    std::vector<Items> conditions(1);
-    bool between = false;
-    for (const Item& it : where) {
-        if (it.IsWord("BETWEEN"))
-            between = true;
-        if (it.IsWord("AND")) {
-            if (between) {
-                between = false;
-            } else {
-                conditions.emplace_back();
-                continue;
-            }
-        }
-        conditions.back().push_back(it);
-    }
-    return conditions;
 }
 
 QString FromAlias(const Items& item)
@@ -247,19 +201,11 @@ void RewriteOuterJoin(Items& items)
         joined.push_back(Word(QStringLiteral("JOIN")));
         Append(joined, fromItems[f]);
         joined.push_back(Word(QStringLiteral("ON")));
-        for (size_t c = 0; c < conditions->size(); ++c) {
-            if (c > 0)
-                joined.push_back(Word(QStringLiteral("AND")));
-            joined.push_back(Group((*conditions)[c]));
-        }
+        AppendJoined(joined, *conditions, true);
     }
     if (!rest.empty()) {
         joined.push_back(items[where]);
-        for (size_t c = 0; c < rest.size(); ++c) {
-            if (c > 0)
-                joined.push_back(Word(QStringLiteral("AND")));
-            Append(joined, rest[c]);
-        }
+        AppendJoined(joined, rest, false);
     }
     items.erase(items.begin() + from + 1, items.begin() + clauseEnd);
     items.insert(items.begin() + from + 1, joined.begin(), joined.end());

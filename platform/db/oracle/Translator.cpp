@@ -11,29 +11,16 @@ namespace oracle::sql {
 
 namespace {
 
+// Words that are no name on this engine.
 const QSet<QString>& Reserved()
 {
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),      QStringLiteral("WHERE"),
-        QStringLiteral("AND"),     QStringLiteral("OR"),        QStringLiteral("NOT"),
-        QStringLiteral("IN"),      QStringLiteral("IS"),        QStringLiteral("NULL"),
-        QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),   QStringLiteral("EXISTS"),
-        QStringLiteral("AS"),      QStringLiteral("ON"),        QStringLiteral("JOIN"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),     QStringLiteral("INNER"),
-        QStringLiteral("OUTER"),   QStringLiteral("FULL"),      QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("USING"),     QStringLiteral("GROUP"),
-        QStringLiteral("BY"),      QStringLiteral("HAVING"),    QStringLiteral("ORDER"),
-        QStringLiteral("ASC"),     QStringLiteral("DESC"),      QStringLiteral("UNION"),
-        QStringLiteral("ALL"),     QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),
-        QStringLiteral("EXCEPT"),  QStringLiteral("DISTINCT"),  QStringLiteral("UNIQUE"),
-        QStringLiteral("CASE"),    QStringLiteral("WHEN"),      QStringLiteral("THEN"),
-        QStringLiteral("ELSE"),    QStringLiteral("END"),       QStringLiteral("SET"),
-        QStringLiteral("VALUES"),  QStringLiteral("INTO"),      QStringLiteral("INSERT"),
-        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),    QStringLiteral("WITH"),
-        QStringLiteral("PRIOR"),   QStringLiteral("CONNECT"),   QStringLiteral("START"),
-        QStringLiteral("ESCAPE"),  QStringLiteral("NULLS"),     QStringLiteral("FOR"),
-        QStringLiteral("ANY"),     QStringLiteral("SOME"),      QStringLiteral("COLLATE"),
-    };
+    static const QSet<QString> words = [] {
+        QSet<QString> all = ClauseWords();
+        for (const char* word : {"NATURAL", "INSERT", "UPDATE", "DELETE", "PRIOR", "START",
+                                 "ESCAPE", "ANY", "SOME", "COLLATE"})
+            all.insert(QLatin1String(word));
+        return all;
+    }();
     return words;
 }
 
@@ -42,50 +29,9 @@ bool IsReserved(const Item& it)
     return it.kind == Tok::Ident && !it.verbatim && Reserved().contains(it.text.toUpper());
 }
 
-// The text of a name part: unquoted upper case, quoted as written.
-QString PartName(const Item& it)
-{
-    if (it.kind == Tok::QuotedIdent)
-        return it.text.mid(1, it.text.size() - 2)
-            .replace(QLatin1String("\"\""), QLatin1String("\""));
-    if (it.kind == Tok::Raw)
-        return it.text;
-    return it.text.toUpper();
-}
-
 bool IsAt(const Items& items, int i, const char* word)
 {
     return i >= 0 && i < int(items.size()) && items[i].IsWord(word);
-}
-
-Item MakeWord(const QString& word, int pos = 0, int end = 0)
-{
-    Item it;
-    it.kind = Tok::Ident;
-    it.text = word;
-    it.pos = pos;
-    it.end = end;
-    return it;
-}
-
-Item MakeGroup(Items sub, int pos = 0, int end = 0)
-{
-    Item it;
-    it.kind = Tok::Group;
-    it.sub = std::move(sub);
-    it.pos = pos;
-    it.end = end;
-    return it;
-}
-
-Item MakeTok(Tok kind, const QString& text, int pos = 0, int end = 0)
-{
-    Item it;
-    it.kind = kind;
-    it.text = text;
-    it.pos = pos;
-    it.end = end;
-    return it;
 }
 
 // End (exclusive) of the FROM / WHERE region of a block: the first clause that follows them.
@@ -1192,43 +1138,6 @@ QString Translator::oracleName(const Items& expr) const
 }
 
 // --- (+) ---------------------------------------------------------------------------------------
-
-namespace {
-
-// Conditions joined by AND at the top of a WHERE clause (the AND of a BETWEEN stays inside).
-std::vector<Items> AndConditions(const Items& where)
-{
-    std::vector<Items> conditions(1);
-    bool betweenPending = false;
-    for (const Item& it : where) {
-        if (it.IsWord("BETWEEN"))
-            betweenPending = true;
-        if (it.IsWord("AND")) {
-            if (betweenPending) {
-                betweenPending = false;
-            } else {
-                conditions.emplace_back();
-                continue;
-            }
-        }
-        conditions.back().push_back(it);
-    }
-    return conditions;
-}
-
-void AppendJoined(Items& out, const std::vector<Items>& conditions, bool grouped)
-{
-    for (size_t c = 0; c < conditions.size(); ++c) {
-        if (c > 0)
-            out.push_back(MakeWord(QStringLiteral("AND")));
-        if (grouped)
-            out.push_back(MakeGroup(conditions[c]));
-        else
-            out.insert(out.end(), conditions[c].begin(), conditions[c].end());
-    }
-}
-
-} // namespace
 
 // The conditions of an outer-joined table, and the tables they also name.
 struct Translator::OuterTable
