@@ -51,10 +51,13 @@ BEGIN
     DELETE FROM valmo.sessao_pacote_rows WHERE sid = pg_backend_pid();
     DELETE FROM valmo_fis.inconsistencia_contabilizacao_rows WHERE sid = pg_backend_pid();
     INSERT INTO valmo.sessao_pacote(nome, valor_texto) VALUES ('USUARIO', upper(usuario));
+    RESET datestyle;
 END $$;
 
--- NLS settings of the session (Brazilian conventions).
-CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE sql AS $$
+-- NLS settings of the session (Brazilian conventions). The server reads a text compared with or
+-- written to a timestamp day first, as NLS_DATE_FORMAT DD/MM/YYYY does.
+CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
     INSERT INTO valmo.sessao_pacote_rows(nome, valor_texto) VALUES
         ('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'),
         ('NLS_TERRITORY', 'BRAZIL'),
@@ -62,8 +65,9 @@ CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE sql AS $$
         ('NLS_NUMERIC_CHARACTERS', ',.'),
         ('NLS_SORT', 'BINARY'),
         ('NLS_COMP', 'BINARY')
-    ON CONFLICT (sid, nome) DO UPDATE SET valor_texto = EXCLUDED.valor_texto
-$$;
+    ON CONFLICT (sid, nome) DO UPDATE SET valor_texto = EXCLUDED.valor_texto;
+    PERFORM set_config('datestyle', 'ISO, DMY', false);
+END $$;
 
 -- PKG_VALMO: current company of the session and the user's rights.
 CREATE SCHEMA pkg_valmo;
