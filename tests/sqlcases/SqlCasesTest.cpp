@@ -618,6 +618,23 @@ std::vector<SqlCase> Cases()
          .lines = {S("SELECT 'abc' * 2 V FROM DUAL")},
          .error = S("ORA-01722"),
          .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextWithDecimalCommaComparedWithNumbers",
+         .lines =
+             {S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+              S(" WHERE ALIQ_PIS_NAO_CUMULATIVO = '1,65' AND '7,6' <= ALIQ_COFINS_NAO_CUMULATIVO"),
+              S("   AND DESCRICAO <> '1,65' AND CODIGO_SITUACAO_PIS_COFINS < '52' ORDER BY 1")},
+         .rows = {{T("50")}, {T("51")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_BoundTextWithDecimalCommaComparedWithNumber",
+         .lines =
+             {S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+              S(" WHERE ALIQ_PIS_NAO_CUMULATIVO = :aliq AND CODIGO_SITUACAO_PIS_COFINS < '52'"),
+              S(" ORDER BY 1")},
+         .params = {Str("aliq", "1,65")},
+         .rows = {{T("50")}, {T("51")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")},
+         .notOnServer = "a text parameter reaches the server as a literal of unknown type, read by "
+                        "the server's number input"},
         {.name = "Nls_TextComparedWithDateColumn",
          .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA "
                      "WHERE DATA_CADASTRO = '15/03/2020'")},

@@ -422,6 +422,37 @@ void ConvertArithmeticLiterals(Items& items)
     }
 }
 
+bool IsComparison(const Item& it)
+{
+    return it.IsOp("=") || it.IsOp("<>") || it.IsOp("!=") || it.IsOp("<") || it.IsOp(">") ||
+           it.IsOp("<=") || it.IsOp(">=");
+}
+
+// A text literal that is a number only with a decimal comma ('1,65'), compared with something:
+// the server cannot read it as a number, so it is compared as text through the ERP's operators,
+// which read it by the session's NLS_NUMERIC_CHARACTERS beside a number and compare texts as
+// texts.
+void CompareCommaNumbersAsText(Items& items)
+{
+    static const QRegularExpression commaNumber(QStringLiteral(R"(^\s*[+-]?(\d+,\d*|,\d+)\s*$)"));
+    for (int i = 0; i < int(items.size()); ++i) {
+        const Item& it = items[i];
+        if (it.kind != Tok::String || it.verbatim || !commaNumber.match(it.text).hasMatch())
+            continue;
+        const int op = i > 0 && IsComparison(items[i - 1])                       ? i - 1
+                       : i + 1 < int(items.size()) && IsComparison(items[i + 1]) ? i + 1
+                                                                                 : -1;
+        if (op < 0 || items[op].verbatim)
+            continue;
+        const QString symbol = items[op].IsOp("!=") ? QStringLiteral("<>") : items[op].text;
+        items[op] = Token(Tok::Raw, QStringLiteral("OPERATOR(valmo.%1)").arg(symbol));
+        const Items cast = CastTo({it}, "text");
+        items.erase(items.begin() + i);
+        items.insert(items.begin() + i, cast.begin(), cast.end());
+        i += int(cast.size()) - 1;
+    }
+}
+
 } // namespace
 
 // --- the translator ------------------------------------------------------------------------
@@ -578,8 +609,10 @@ void PgTranslator::Rewrite(Items& items, bool statementLevel)
         if (items[i].IsWord("UNIQUE") && i > 0 && items[i - 1].IsWord("SELECT"))
             items[i] = Word(QStringLiteral("DISTINCT"));
     }
-    if (m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_NUMBER")))
+    if (m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_NUMBER"))) {
         ConvertArithmeticLiterals(items);
+        CompareCommaNumbersAsText(items);
+    }
     RewriteConcat(items, m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_CHAR")));
 }
 
