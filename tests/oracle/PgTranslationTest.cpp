@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"SELECT NULLIF(concat('n=', valmo.ora_to_char(- 2.25), valmo.ora_to_char(?)), '') "
               "FROM DUAL"},
              {"V"}},
+        Case{"TextWithDecimalCommaComparedAsText",
+             "SELECT 1 FROM T WHERE A = '1,65' AND '-,5' != B AND C < 'x,1'",
+             {"SELECT 1 FROM T WHERE A OPERATOR(valmo.=) CAST('1,65' AS text) AND CAST('-,5' AS "
+              "text) OPERATOR(valmo.<>) B AND C < 'x,1'"}},
         Case{"TextBesideArithmeticIsReadAsANumber",
              "SELECT '1,5' * 2, 10 - '0,25', X || '-' || Y FROM T WHERE D > DATE '2020-01-01' - 1",
              {"SELECT valmo.ora_to_number('1,5') * 2, 10 - valmo.ora_to_number('0,25'), "
