@@ -13,7 +13,8 @@ oracle::PgProfile Profile()
     catalog.packages = {QStringLiteral("PKG_VALMO")};
     catalog.routines = {QStringLiteral("PKG_VALMO.GET_EMPRESA"),
                         QStringLiteral("PKG_VALMO.SET_EMPRESA"),
-                        QStringLiteral("VALMO.SET_NLS_PARAMETERS")};
+                        QStringLiteral("VALMO.SET_NLS_PARAMETERS"),
+                        QStringLiteral("VALMO.ORA_TO_CHAR"), QStringLiteral("VALMO.ORA_TO_NUMBER")};
     catalog.relationSchema = {{QStringLiteral("pk_empresa"), QStringLiteral("VALMO_FIS")},
                               {QStringLiteral("empresa"), QStringLiteral("VALMO_FIS")}};
     return oracle::PgProfile(catalog);
@@ -84,7 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
              {"SELECT \"codigo\", \"Código\" FROM T ORDER BY \"descricao\""}},
         Case{"ConcatenationTreatsNullAsEmpty",
              "SELECT A.X ||' - '|| A.Y S FROM T A",
-             {"SELECT NULLIF(concat(A.X, ' - ', A.Y), '') S FROM T A"}}),
+             {"SELECT NULLIF(concat(valmo.ora_to_char(A.X), ' - ', valmo.ora_to_char(A.Y)), '') S "
+              "FROM T A"}},
+        Case{"NumbersJoinTextInTheSessionFormatSignsIncluded",
+             "SELECT 'n=' || -2.25 || :v FROM DUAL",
+             {"SELECT NULLIF(concat('n=', valmo.ora_to_char(- 2.25), valmo.ora_to_char(?)), '') "
+              "FROM DUAL"},
+             {"V"}},
+        Case{"TextWithDecimalCommaComparedAsText",
+             "SELECT 1 FROM T WHERE A = '1,65' AND '-,5' != B AND C < 'x,1'",
+             {"SELECT 1 FROM T WHERE A OPERATOR(valmo.=) CAST('1,65' AS text) AND CAST('-,5' AS "
+              "text) OPERATOR(valmo.<>) B AND C < 'x,1'"}},
+        Case{"TextBesideArithmeticIsReadAsANumber",
+             "SELECT '1,5' * 2, 10 - '0,25', X || '-' || Y FROM T WHERE D > DATE '2020-01-01' - 1",
+             {"SELECT valmo.ora_to_number('1,5') * 2, 10 - valmo.ora_to_number('0,25'), "
+              "NULLIF(concat(valmo.ora_to_char(X), '-', valmo.ora_to_char(Y)), '') FROM T WHERE "
+              "D > DATE '2020-01-01' - 1"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PgTranslationRules, SetRoleIsARoleCheckWithTheWholePassword)
@@ -172,6 +188,13 @@ TEST(PgTranslationRules, ServerFailuresReadAsOracleCodes)
         {"40001", "could not serialize access", "UPDATE",
          "ORA-08177: can't serialize access for this transaction"},
         {"P0001", "ORA-20100: CTB_ONLINE - Falha", "UPDATE", "ORA-20100: CTB_ONLINE - Falha"},
+        // A date the server could not read: Oracle's error for that text (day first).
+        {"22008", "date/time field value out of range: \"15/13/2020\"", "SELECT",
+         "ORA-01843: not a valid month"},
+        {"22008", "date/time field value out of range: \"32/03/2020\"", "UPDATE",
+         "ORA-01847: day of month must be between 1 and last day of month"},
+        {"22007", "invalid input syntax for type timestamp: \"ontem\"", "SELECT",
+         "ORA-01858: a non-numeric character was found where a numeric was expected"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(profile

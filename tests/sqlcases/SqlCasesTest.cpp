@@ -51,6 +51,10 @@ Param Int(const char* name, qint64 value)
 {
     return {S(name), Kind::Integer, value};
 }
+Param Dte(const char* name, int year, int month, int day)
+{
+    return {S(name), Kind::Date, QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC)};
+}
 
 // --- Expected columns and cells ---------------------------------------------------------------
 
@@ -586,6 +590,119 @@ std::vector<SqlCase> Cases()
          .columns = {Txt("V"), Num("N")},
          .rows = {{T("1.234,50"), N(1.5)}},
          .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        // Conversions without a mask follow the session's NLS settings (',.' and DD/MM/YYYY).
+        {.name = "Nls_NumbersJoinedIntoTextUseTheDecimalComma",
+         .lines = {S("SELECT 'v=' || 1.5 V, TO_CHAR(0.5) P, TO_CHAR(-0.5) M, TO_CHAR(12) W, "
+                     "'n=' || 12 || '/' || -2.25 J FROM DUAL")},
+         .columns = {Txt("V"), Txt("P"), Txt("M"), Txt("W"), Txt("J")},
+         .rows = {{T("v=1,5"), T(",5"), T("-,5"), T("12"), T("n=12/-2,25")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_BoundNumberJoinedIntoText",
+         .lines = {S("SELECT 'Alíquota: ' || :aliq || '%' V FROM DUAL")},
+         .params = {Flt("aliq", 1.65)},
+         .rows = {{T("Alíquota: 1,65%")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_WithoutSessionSettingsThePointStays",
+         .lines = {S("SELECT 'v=' || 1.5 V, TO_CHAR(0.5) P FROM DUAL")},
+         .rows = {{T("v=1.5"), T(".5")}}},
+        {.name = "Nls_TextInArithmeticReadWithTheDecimalComma",
+         .lines = {S("SELECT '1,5' * 2 V, 10 - '0,25' W FROM DUAL")},
+         .columns = {Num("V"), Num("W")},
+         .rows = {{N(3), N(9.75)}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextWithThePointIsNoNumberUnderTheDecimalComma",
+         .lines = {S("SELECT '1.5' * 2 V FROM DUAL")},
+         .error = S("ORA-01722"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextThatIsNoNumberInArithmetic",
+         .lines = {S("SELECT 'abc' * 2 V FROM DUAL")},
+         .error = S("ORA-01722"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextWithDecimalCommaComparedWithNumbers",
+         .lines =
+             {S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+              S(" WHERE ALIQ_PIS_NAO_CUMULATIVO = '1,65' AND '7,6' <= ALIQ_COFINS_NAO_CUMULATIVO"),
+              S("   AND DESCRICAO <> '1,65' AND CODIGO_SITUACAO_PIS_COFINS < '52' ORDER BY 1")},
+         .rows = {{T("50")}, {T("51")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_BoundTextWithDecimalCommaComparedWithNumber",
+         .lines =
+             {S("SELECT CODIGO_SITUACAO_PIS_COFINS FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+              S(" WHERE ALIQ_PIS_NAO_CUMULATIVO = :aliq AND CODIGO_SITUACAO_PIS_COFINS < '52'"),
+              S(" ORDER BY 1")},
+         .params = {Str("aliq", "1,65")},
+         .rows = {{T("50")}, {T("51")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")},
+         .notOnServer = "a text parameter reaches the server as a literal of unknown type, read by "
+                        "the server's number input"},
+        {.name = "Nls_TextComparedWithDateColumn",
+         .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA "
+                     "WHERE DATA_CADASTRO = '15/03/2020'")},
+         .columns = {Num("CODIGO_EMPRESA")},
+         .rows = {{N(1)}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
+        {.name = "Nls_TextsBoundingDateColumn",
+         .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA "
+                     "WHERE DATA_CADASTRO BETWEEN '01/03/2020' AND '31/03/2020' "
+                     "OR DATA_CADASTRO IN ('02/01/1999', '03/01/1999') ORDER BY 1")},
+         .rows = {{N(1)}, {N(2)}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('03/01/1999', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 2")}},
+        {.name = "Nls_BoundDateComparedWithDateColumn",
+         .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA WHERE DATA_CADASTRO = :d")},
+         .params = {Dte("d", 2020, 3, 15)},
+         .rows = {{N(1)}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
+        {.name = "Nls_TextWrittenToDateColumnByUpdate",
+         .lines = {S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = '20/04/2021' "
+                     "WHERE CODIGO_EMPRESA = 1")},
+         .run = Run::Exec,
+         .probe = Probe{S("SELECT DATA_CADASTRO FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1 "
+                          "AND DATA_CADASTRO = TO_DATE('20/04/2021', 'DD/MM/YYYY')"),
+                        {{At(2021, 4, 20)}}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextWrittenToDateColumnByInsert",
+         .lines = {S("INSERT INTO VALMO_FIS.EMPRESA(CODIGO_EMPRESA, RAZAO_SOCIAL, DATA_CADASTRO) "
+                     "VALUES (7, 'Filial Sete', '01/02/2022')")},
+         .run = Run::Exec,
+         .probe = Probe{S("SELECT DATA_CADASTRO FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 7 "
+                          "AND DATA_CADASTRO = TO_DATE('01/02/2022', 'DD/MM/YYYY')"),
+                        {{At(2022, 2, 1)}}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextWithInvalidMonthWrittenToDateColumn",
+         .lines = {S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = '15/13/2020' "
+                     "WHERE CODIGO_EMPRESA = 1")},
+         .run = Run::Exec,
+         .probe = Probe{S("SELECT DATA_CADASTRO FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"),
+                        {{At(2020, 3, 15)}}},
+         .error = S("ORA-01843"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
+        {.name = "Nls_TextWithInvalidDayComparedWithDateColumn",
+         .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA "
+                     "WHERE DATA_CADASTRO = '32/03/2020'")},
+         .error = S("ORA-01847"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextThatIsNoDateComparedWithDateColumn",
+         .lines = {S("SELECT CODIGO_EMPRESA FROM VALMO_FIS.EMPRESA WHERE DATA_CADASTRO = 'ontem'")},
+         .error = S("ORA-01858"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_DateJoinedIntoTextAndWithoutMask",
+         .lines = {S("SELECT 'Cadastro: ' || DATA_CADASTRO C, TO_CHAR(DATA_CADASTRO) D "
+                     "FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")},
+         .columns = {Txt("C"), Txt("D")},
+         .rows = {{T("Cadastro: 15/03/2020"), T("15/03/2020")}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
+                   S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
         // The lookups' accent-free search: a word typed without accents finds accented text.
         {.name = "Pesquisa_WordWithoutAccentsFindsAccentedText",
          .lines = {S("SELECT S.CODIGO_SITUACAO_PIS_COFINS, UNACCENT_LOWER(S.DESCRICAO) D"),

@@ -51,10 +51,13 @@ BEGIN
     DELETE FROM valmo.sessao_pacote_rows WHERE sid = pg_backend_pid();
     DELETE FROM valmo_fis.inconsistencia_contabilizacao_rows WHERE sid = pg_backend_pid();
     INSERT INTO valmo.sessao_pacote(nome, valor_texto) VALUES ('USUARIO', upper(usuario));
+    RESET datestyle;
 END $$;
 
--- NLS settings of the session (Brazilian conventions).
-CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE sql AS $$
+-- NLS settings of the session (Brazilian conventions). The server reads a text compared with or
+-- written to a timestamp day first, as NLS_DATE_FORMAT DD/MM/YYYY does.
+CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
     INSERT INTO valmo.sessao_pacote_rows(nome, valor_texto) VALUES
         ('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'),
         ('NLS_TERRITORY', 'BRAZIL'),
@@ -62,8 +65,9 @@ CREATE FUNCTION valmo.set_nls_parameters() RETURNS void LANGUAGE sql AS $$
         ('NLS_NUMERIC_CHARACTERS', ',.'),
         ('NLS_SORT', 'BINARY'),
         ('NLS_COMP', 'BINARY')
-    ON CONFLICT (sid, nome) DO UPDATE SET valor_texto = EXCLUDED.valor_texto
-$$;
+    ON CONFLICT (sid, nome) DO UPDATE SET valor_texto = EXCLUDED.valor_texto;
+    PERFORM set_config('datestyle', 'ISO, DMY', false);
+END $$;
 
 -- PKG_VALMO: current company of the session and the user's rights.
 CREATE SCHEMA pkg_valmo;
@@ -261,3 +265,29 @@ CREATE FUNCTION valmo.ora_to_number(texto text, mascara text) RETURNS numeric LA
                 THEN to_number(translate(texto, valmo.nls_numeric_characters(), '.,'), mascara)
                 ELSE to_number(texto, mascara) END
 $$;
+
+-- Comparisons of a text the profile marks as text (a literal written with the decimal comma,
+-- '1,65') with a number: the text read by ORA_TO_NUMBER under the session's
+-- NLS_NUMERIC_CHARACTERS, as Oracle converts it; beside a text the two compare as texts.
+DO $$
+DECLARE
+    op record;
+BEGIN
+    FOR op IN SELECT * FROM (VALUES ('=', 'eq', 'texteq'), ('<>', 'ne', 'textne'),
+                                    ('<', 'lt', 'text_lt'), ('<=', 'le', 'text_le'),
+                                    ('>', 'gt', 'text_gt'), ('>=', 'ge', 'text_ge'))
+                              AS o(symbol, name, text_function) LOOP
+        EXECUTE format('CREATE FUNCTION valmo.ora_number_%s_text(numero numeric, texto text) '
+                       'RETURNS boolean LANGUAGE sql STABLE '
+                       'AS ''SELECT numero %s valmo.ora_to_number(texto)''', op.name, op.symbol);
+        EXECUTE format('CREATE FUNCTION valmo.ora_text_%s_number(texto text, numero numeric) '
+                       'RETURNS boolean LANGUAGE sql STABLE '
+                       'AS ''SELECT valmo.ora_to_number(texto) %s numero''', op.name, op.symbol);
+        EXECUTE format('CREATE OPERATOR valmo.%s (LEFTARG = numeric, RIGHTARG = text, '
+                       'FUNCTION = valmo.ora_number_%s_text)', op.symbol, op.name);
+        EXECUTE format('CREATE OPERATOR valmo.%s (LEFTARG = text, RIGHTARG = numeric, '
+                       'FUNCTION = valmo.ora_text_%s_number)', op.symbol, op.name);
+        EXECUTE format('CREATE OPERATOR valmo.%s (LEFTARG = text, RIGHTARG = text, '
+                       'FUNCTION = %s)', op.symbol, op.text_function);
+    END LOOP;
+END $$;

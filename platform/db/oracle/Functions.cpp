@@ -167,6 +167,72 @@ const char* const kInvalidNumber = "ORA-01722: invalid number";
 const char* const kYearOutOfRange =
     "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
 
+// --- the session's NLS settings ---------------------------------------------------------------
+
+// A parameter of Oracle's view NLS_SESSION_PARAMETERS when the connection has the view and the
+// session set the parameter.
+std::optional<QString> SessionParameter(sqlite3_context* ctx, const char* parameter)
+{
+    std::optional<QString> value;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT VALUE FROM NLS_SESSION_PARAMETERS WHERE PARAMETER = ?", -1,
+                           &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, parameter, -1, SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                  sqlite3_column_bytes(stmt, 0));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS); '.' and ',' otherwise.
+struct NumericCharacters
+{
+    QChar decimal = u'.';
+    QChar group = u',';
+};
+
+NumericCharacters SessionNumericCharacters(sqlite3_context* ctx)
+{
+    NumericCharacters nls;
+    const QString value = SessionParameter(ctx, "NLS_NUMERIC_CHARACTERS").value_or(QString());
+    if (value.size() == 2 && value[0] != value[1]) {
+        nls.decimal = value[0];
+        nls.group = value[1];
+    }
+    return nls;
+}
+
+// The session's NLS_DATE_FORMAT; without one, DD/MM/YYYY.
+QString SessionDateFormat(sqlite3_context* ctx)
+{
+    const auto format = SessionParameter(ctx, "NLS_DATE_FORMAT");
+    return format && !format->isEmpty() ? *format : QStringLiteral("DD/MM/YYYY");
+}
+
+// A number written as text with the session's decimal character, as TO_NUMBER without a mask
+// and Oracle's implicit conversions read it: no group characters, no '.' when the decimal
+// character is another.
+std::optional<double> NumberInSessionFormat(QString text, const NumericCharacters& chars)
+{
+    if (chars.decimal != u'.') {
+        if (text.contains(u'.'))
+            return std::nullopt;
+        text.replace(chars.decimal, u'.');
+    }
+    return ParseNumber(text);
+}
+
+// A number as TO_CHAR without a mask writes it: the session's decimal character.
+QString NumberInSessionText(sqlite3_value* v, const NumericCharacters& chars)
+{
+    QString text = Text(v);
+    if (chars.decimal != u'.')
+        text.replace(u'.', chars.decimal);
+    return text;
+}
+
 // Number of an argument; false (with the error set) when it is not one.
 bool Number(sqlite3_context* ctx, sqlite3_value* v, double& out)
 {
@@ -765,12 +831,22 @@ void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, s.front());
 }
 
+// Numbers joined into the text as TO_CHAR writes them.
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     QString out;
-    for (int i = 0; i < argc; ++i)
-        if (!IsNull(argv[i]))
+    std::optional<NumericCharacters> chars;
+    for (int i = 0; i < argc; ++i) {
+        if (IsNull(argv[i]))
+            continue;
+        if (IsNumeric(argv[i])) {
+            if (!chars)
+                chars = SessionNumericCharacters(ctx);
+            out += NumberInSessionText(argv[i], *chars);
+        } else {
             out += Text(argv[i]);
+        }
+    }
     ResultText(ctx, out);
 }
 
@@ -908,35 +984,6 @@ void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
 }
 
-// The session's decimal and group characters (NLS_NUMERIC_CHARACTERS), read from Oracle's view
-// NLS_SESSION_PARAMETERS when the connection has one; '.' and ',' otherwise.
-struct NumericCharacters
-{
-    QChar decimal = u'.';
-    QChar group = u',';
-};
-
-NumericCharacters SessionNumericCharacters(sqlite3_context* ctx)
-{
-    NumericCharacters nls;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
-                           "SELECT VALUE FROM NLS_SESSION_PARAMETERS "
-                           "WHERE PARAMETER = 'NLS_NUMERIC_CHARACTERS'",
-                           -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString value =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                              sqlite3_column_bytes(stmt, 0));
-        if (value.size() == 2 && value[0] != value[1]) {
-            nls.decimal = value[0];
-            nls.group = value[1];
-        }
-    }
-    sqlite3_finalize(stmt);
-    return nls;
-}
-
 void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (IsNull(argv[0])) {
@@ -963,14 +1010,7 @@ void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         s.remove(chars.group).remove(u'$');
     }
-    if (chars.decimal != u'.') {
-        if (s.contains(u'.')) {
-            sqlite3_result_error(ctx, kInvalidNumber, -1);
-            return;
-        }
-        s.replace(chars.decimal, u'.');
-    }
-    const auto d = ParseNumber(s);
+    const auto d = NumberInSessionFormat(s, chars);
     if (!d) {
         sqlite3_result_error(ctx, kInvalidNumber, -1);
         return;
@@ -1014,9 +1054,10 @@ void ImplicitNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
                              -1);
         return;
     }
-    double d = 0;
-    if (Number(ctx, argv[0], d))
-        ResultNumber(ctx, d);
+    if (const auto d = NumberInSessionFormat(Text(argv[0]), SessionNumericCharacters(ctx)))
+        ResultNumber(ctx, *d);
+    else
+        sqlite3_result_error(ctx, kInvalidNumber, -1);
 }
 
 // A value written into a NUMBER(precision, scale) column: ORA_NUMBER_COLUMN(value, precision,
@@ -1037,7 +1078,8 @@ void NumberColumn(sqlite3_context* ctx, int, sqlite3_value** argv)
     double d = 0;
     if (IsNumeric(argv[0])) {
         d = sqlite3_value_double(argv[0]);
-    } else if (const auto parsed = ParseNumber(Text(argv[0]))) {
+    } else if (const auto parsed =
+                   NumberInSessionFormat(Text(argv[0]), SessionNumericCharacters(ctx))) {
         d = *parsed;
     } else {
         sqlite3_result_error(ctx,
@@ -1113,6 +1155,31 @@ void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultDate(ctx, *dt);
 }
 
+// A value Oracle converts to a DATE (a text compared with a DATE, written to a DATE column): text
+// by the session's NLS_DATE_FORMAT, a date the engine wrote (a bound date) as it is.
+void ImplicitDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        ResultError(
+            ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got %1")
+                     .arg(IsNumeric(argv[0]) ? QStringLiteral("NUMBER") : QStringLiteral("BLOB")));
+        return;
+    }
+    if (const auto engine = DateOf(argv[0])) {
+        ResultDate(ctx, *engine);
+        return;
+    }
+    QString error;
+    if (const auto dt = date::ParseWithMask(Text(argv[0]), SessionDateFormat(ctx), &error))
+        ResultDate(ctx, *dt);
+    else
+        ResultError(ctx, error);
+}
+
 void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (IsNull(argv[0])) {
@@ -1122,11 +1189,13 @@ void ToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const bool hasMask = argc > 1 && !IsNull(argv[1]);
     const QString mask = hasMask ? Text(argv[1]) : QString();
     if (const auto dt = DateOf(argv[0])) {
-        ResultText(ctx, date::FormatWithMask(*dt, hasMask ? mask : QStringLiteral("DD/MM/YYYY")));
+        ResultText(ctx, date::FormatWithMask(*dt, hasMask ? mask : SessionDateFormat(ctx)));
         return;
     }
     if (!hasMask) {
-        ResultText(ctx, Text(argv[0]));
+        ResultText(ctx, IsNumeric(argv[0])
+                            ? NumberInSessionText(argv[0], SessionNumericCharacters(ctx))
+                            : Text(argv[0]));
         return;
     }
     double d = 0;
@@ -1507,6 +1576,7 @@ void Register(sqlite3* db)
         {"ORA_DIVISOR", 1, Divisor, true},
         {"ORA_NUM", 1, ImplicitNumber, true},
         {"ORA_NUMBER_COLUMN", 4, NumberColumn, true},
+        {"ORA_DATE", 1, ImplicitDate, true},
         {"TO_NUMBER", 1, ToNumber, true},
         {"TO_NUMBER", 2, ToNumber, true},
         {"SYSDATE", 0, SysDate, false},

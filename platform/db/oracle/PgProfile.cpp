@@ -1,6 +1,7 @@
 #include "PgProfile.h"
 
 #include "Lexer.h"
+#include "OracleDate.h"
 #include "platform/core/Exception.h"
 
 #include <QRegularExpression>
@@ -267,12 +268,17 @@ Items ToDate(const std::vector<Items>& args)
     return CastTo(timestamp, "timestamp(0)");
 }
 
-// The operand of || that starts at `i` (a name chain, a literal, a call or a group).
+// The operand of || that starts at `i` (a name chain, a literal, a call or a group, with its
+// signs).
 int OperandEnd(const Items& items, int i)
 {
     const int n = int(items.size());
     if (i >= n)
         return i;
+    if (items[i].IsOp("-") || items[i].IsOp("+")) {
+        const int e = OperandEnd(items, i + 1);
+        return e == i + 1 ? i : e;
+    }
     if (items[i].kind == Tok::String || items[i].kind == Tok::Number ||
         items[i].kind == Tok::Param || items[i].kind == Tok::Group)
         return i + 1;
@@ -299,19 +305,26 @@ int OperandStart(const Items& items, int e) // e: index of the operand's last it
 }
 
 // a || b || c as CONCAT (null counts as empty text), null when the result is empty, as Oracle.
-void RewriteConcat(Items& items)
+// With the server's TO_CHAR each operand but a text literal goes through it, so that numbers and
+// dates join the text in the session's NLS format.
+void RewriteConcat(Items& items, bool serverToChar)
 {
+    const auto asText = [serverToChar](Items part) {
+        if (!serverToChar || (part.size() == 1 && part.front().kind == Tok::String))
+            return part;
+        return Items{Word(QStringLiteral("valmo.ora_to_char")), Group(std::move(part))};
+    };
     for (int i = 0; i < int(items.size()); ++i) {
         if (!items[i].IsOp("||"))
             continue;
         const int b = OperandStart(items, i - 1);
-        std::vector<Items> parts{Items(items.begin() + b, items.begin() + i)};
+        std::vector<Items> parts{asText(Items(items.begin() + b, items.begin() + i))};
         int k = i;
         while (k < int(items.size()) && items[k].IsOp("||")) {
             const int e = OperandEnd(items, k + 1);
             if (e == k + 1)
                 throw EDatabaseError(QStringLiteral("ORA-00936: missing expression"));
-            parts.emplace_back(items.begin() + k + 1, items.begin() + e);
+            parts.push_back(asText(Items(items.begin() + k + 1, items.begin() + e)));
             k = e;
         }
         Items args;
@@ -325,6 +338,64 @@ void RewriteConcat(Items& items)
         items.erase(items.begin() + b, items.begin() + k);
         items.insert(items.begin() + b, {Word(QStringLiteral("NULLIF")), Group(std::move(nullif))});
         i = b;
+    }
+}
+
+bool IsArithmetic(const Item& it)
+{
+    return it.IsOp("+") || it.IsOp("-") || it.IsOp("*") || it.IsOp("/");
+}
+
+// A text literal beside + - * / is a number to Oracle, read in the session's NLS format: it goes
+// through the server's TO_NUMBER (a DATE '...' literal stays as it is).
+void ConvertArithmeticLiterals(Items& items)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        const Item& it = items[i];
+        if (it.kind != Tok::String || it.verbatim || it.text.isEmpty())
+            continue;
+        const bool typedLiteral =
+            i > 0 && (items[i - 1].IsWord("DATE") || items[i - 1].IsWord("TIMESTAMP") ||
+                      items[i - 1].IsWord("INTERVAL"));
+        const bool besideOperator = (i > 0 && IsArithmetic(items[i - 1])) ||
+                                    (i + 1 < int(items.size()) && IsArithmetic(items[i + 1]));
+        if (typedLiteral || !besideOperator)
+            continue;
+        Item literal = it;
+        items[i] = Word(QStringLiteral("valmo.ora_to_number"));
+        items.insert(items.begin() + i + 1, Group(Items{std::move(literal)}));
+        ++i;
+    }
+}
+
+bool IsComparison(const Item& it)
+{
+    return it.IsOp("=") || it.IsOp("<>") || it.IsOp("!=") || it.IsOp("<") || it.IsOp(">") ||
+           it.IsOp("<=") || it.IsOp(">=");
+}
+
+// A text literal that is a number only with a decimal comma ('1,65'), compared with something:
+// the server cannot read it as a number, so it is compared as text through the ERP's operators,
+// which read it by the session's NLS_NUMERIC_CHARACTERS beside a number and compare texts as
+// texts.
+void CompareCommaNumbersAsText(Items& items)
+{
+    static const QRegularExpression commaNumber(QStringLiteral(R"(^\s*[+-]?(\d+,\d*|,\d+)\s*$)"));
+    for (int i = 0; i < int(items.size()); ++i) {
+        const Item& it = items[i];
+        if (it.kind != Tok::String || it.verbatim || !commaNumber.match(it.text).hasMatch())
+            continue;
+        const int op = i > 0 && IsComparison(items[i - 1])                       ? i - 1
+                       : i + 1 < int(items.size()) && IsComparison(items[i + 1]) ? i + 1
+                                                                                 : -1;
+        if (op < 0 || items[op].verbatim)
+            continue;
+        const QString symbol = items[op].IsOp("!=") ? QStringLiteral("<>") : items[op].text;
+        items[op] = Token(Tok::Raw, QStringLiteral("OPERATOR(valmo.%1)").arg(symbol));
+        const Items cast = CastTo({it}, "text");
+        items.erase(items.begin() + i);
+        items.insert(items.begin() + i, cast.begin(), cast.end());
+        i += int(cast.size()) - 1;
     }
 }
 
@@ -484,7 +555,11 @@ void PgTranslator::Rewrite(Items& items, bool statementLevel)
         if (items[i].IsWord("UNIQUE") && i > 0 && items[i - 1].IsWord("SELECT"))
             items[i] = Word(QStringLiteral("DISTINCT"));
     }
-    RewriteConcat(items);
+    if (m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_NUMBER"))) {
+        ConvertArithmeticLiterals(items);
+        CompareCommaNumbersAsText(items);
+    }
+    RewriteConcat(items, m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_CHAR")));
 }
 
 // Oracle's names of the select list, or empty when a '*' hides them.
@@ -653,6 +728,19 @@ QString Captured(const QString& message, const char* pattern)
     return re.match(message).captured(1);
 }
 
+// A text the server could not read as a date. The session reads dates day first (its
+// NLS_DATE_FORMAT DD/MM/YYYY), so the text read by that mask gives Oracle's own error.
+QString DateInputError(const QString& message)
+{
+    const QString input = Captured(message, ": \"(.*)\"$");
+    QString error;
+    if (!input.isEmpty() && !date::ParseWithMask(input, QStringLiteral("DD/MM/YYYY"), &error) &&
+        error.startsWith(QLatin1String("ORA-")))
+        return error;
+    return QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was "
+                          "expected");
+}
+
 } // namespace
 
 QString PgProfile::ErrorText(const QString& sqlState, const QString& message,
@@ -709,8 +797,7 @@ QString PgProfile::ErrorText(const QString& sqlState, const QString& message,
     if (sqlState == QLatin1String("22012"))
         return QStringLiteral("ORA-01476: divisor is equal to zero");
     if (sqlState == QLatin1String("22007") || sqlState == QLatin1String("22008"))
-        return QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was "
-                              "expected");
+        return DateInputError(raised);
     if (sqlState == QLatin1String("55P03"))
         return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or "
                               "timeout expired");

@@ -437,7 +437,7 @@ Statement Translator::translateSql(Items items, bool query)
     const std::shared_ptr<BlockInfo> info = processLevel(items, true);
     if (!query) {
         fixDml(items);
-        enforceNumberColumns(items, false);
+        enforceColumnTypes(items, false);
     }
     if (HasMarker(items))
         unsupported(QStringLiteral("outer join operator (+) outside the WHERE clause of a "
@@ -1384,6 +1384,11 @@ void Translator::rewriteArithmetic(Items& items, int begin, int& end,
             const QString& op = terms[t].op;
             const auto termType = types[t];
             if (op == QLatin1String("||")) {
+                // A date joins the text as TO_CHAR writes it (the session's NLS_DATE_FORMAT).
+                if (termType == ColumnType::DateTime)
+                    term = Call("TO_CHAR", {&term});
+                if (!accIsConcat && accType == ColumnType::DateTime)
+                    acc = Call("TO_CHAR", {&acc});
                 if (accIsConcat) {
                     Items& args = acc[1].sub;
                     args.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
@@ -1433,8 +1438,9 @@ void Translator::rewriteArithmetic(Items& items, int begin, int& end,
 
 // --- implicit conversion to NUMBER ----------------------------------------------------------
 
-// Items [b, e) are an operand that Oracle converts to a number: a text literal is converted now
-// (ORA-01722 when it is none), a parameter or a text expression when the statement runs.
+// Items [b, e) are an operand that Oracle converts to a number: a text literal without a decimal
+// or group character is converted now (ORA-01722 when it is none); one with them, a parameter or
+// a text expression when the statement runs, under the session's NLS_NUMERIC_CHARACTERS.
 // Returns the change in the number of items.
 int Translator::coerceToNumber(Items& items, int b, int e)
 {
@@ -1442,6 +1448,8 @@ int Translator::coerceToNumber(Items& items, int b, int e)
         Item& literal = items[b];
         if (literal.text.isEmpty())
             return 0; // null
+        if (literal.text.contains(u'.') || literal.text.contains(u','))
+            return WrapInCall(items, b, e, "ORA_NUM");
         const auto number = functions::NumberFromText(literal.text);
         if (!number)
             fail(QStringLiteral("ORA-01722: invalid number"));
@@ -1453,6 +1461,33 @@ int Translator::coerceToNumber(Items& items, int b, int e)
     }
     if (e - b == 1 && items[b].kind == Tok::Param && !items[b].verbatim)
         return WrapInCall(items, b, e, "ORA_NUM");
+    return 0;
+}
+
+// Items [b, e) are an operand that Oracle converts to a DATE: a text literal, a parameter or a
+// text expression, read by the session's NLS_DATE_FORMAT when the statement runs. Returns the
+// change in the number of items.
+int Translator::coerceToDate(Items& items, int b, int e, const std::vector<Source>& sources)
+{
+    if (e <= b || items[b].verbatim)
+        return 0;
+    const bool single = e - b == 1;
+    if (single && items[b].kind == Tok::String && items[b].text.isEmpty())
+        return 0; // null
+    if ((single && (items[b].kind == Tok::String || items[b].kind == Tok::Param)) ||
+        inferType(Items(items.begin() + b, items.begin() + e), sources) == ColumnType::Text)
+        return WrapInCall(items, b, e, "ORA_DATE");
+    return 0;
+}
+
+// The operand at [b, e) converted to the type Oracle converts it to beside an operand of `type`.
+int Translator::coerceTo(std::optional<ColumnType> type, Items& items, int b, int e,
+                         const std::vector<Source>& sources)
+{
+    if (type == ColumnType::Number)
+        return coerceToNumber(items, b, e);
+    if (type == ColumnType::DateTime)
+        return coerceToDate(items, b, e, sources);
     return 0;
 }
 
@@ -1478,10 +1513,12 @@ void Translator::coerceOperands(Items& items, int begin, int& end,
         if (IsComparison(it) && binary && i + 1 < end) {
             const int ls = std::max(begin, OperandStartBackward(items, i - 1));
             const int re = std::min(end, OperandEndForward(items, i + 1));
-            if (typeOf(ls, i) == ColumnType::Number) {
-                end += coerceToNumber(items, i + 1, re);
-            } else if (typeOf(i + 1, re) == ColumnType::Number) {
-                const int delta = coerceToNumber(items, ls, i);
+            const auto leftType = typeOf(ls, i);
+            const auto rightType = typeOf(i + 1, re);
+            if (leftType == ColumnType::Number || leftType == ColumnType::DateTime) {
+                end += coerceTo(leftType, items, i + 1, re, sources);
+            } else if (rightType == ColumnType::Number || rightType == ColumnType::DateTime) {
+                const int delta = coerceTo(rightType, items, ls, i, sources);
                 end += delta;
                 i += delta;
             }
@@ -1489,9 +1526,10 @@ void Translator::coerceOperands(Items& items, int begin, int& end,
         }
         if ((it.IsWord("IN") || it.IsWord("BETWEEN")) && i > begin) {
             const int j = items[i - 1].IsWord("NOT") ? i - 2 : i - 1;
-            if (j < begin || !EndsOperand(items[j]) ||
-                typeOf(std::max(begin, OperandStartBackward(items, j)), j + 1) !=
-                    ColumnType::Number)
+            if (j < begin || !EndsOperand(items[j]))
+                continue;
+            const auto type = typeOf(std::max(begin, OperandStartBackward(items, j)), j + 1);
+            if (type != ColumnType::Number && type != ColumnType::DateTime)
                 continue;
             if (it.IsWord("IN")) {
                 if (i + 1 < end && items[i + 1].kind == Tok::Group && !IsQuery(items[i + 1].sub)) {
@@ -1500,16 +1538,16 @@ void Translator::coerceOperands(Items& items, int begin, int& end,
                         const int e = k + 1;
                         if ((k == 0 || list[k - 1].kind == Tok::Comma) &&
                             (e == int(list.size()) || list[e].kind == Tok::Comma))
-                            k += coerceToNumber(list, k, e);
+                            k += coerceTo(type, list, k, e, sources);
                     }
                 }
             } else {
                 const int low = std::min(end, OperandEndForward(items, i + 1));
                 if (low < end && items[low].IsWord("AND")) {
                     const int high = std::min(end, OperandEndForward(items, low + 1));
-                    end += coerceToNumber(items, low + 1, high);
+                    end += coerceTo(type, items, low + 1, high, sources);
                 }
-                end += coerceToNumber(items, i + 1, low);
+                end += coerceTo(type, items, i + 1, low, sources);
             }
             continue;
         }
@@ -1617,8 +1655,9 @@ Items NumberColumnCall(Items value, const NumberColumnType& numberType, bool pls
 } // namespace
 
 // Values written into NUMBER columns are converted, rounded to the column's scale and checked
-// against its precision, as Oracle stores them.
-void Translator::enforceNumberColumns(Items& items, bool plsql)
+// against its precision, as Oracle stores them; values written into DATE columns that are not
+// dates already are converted by the session's NLS_DATE_FORMAT.
+void Translator::enforceColumnTypes(Items& items, bool plsql)
 {
     if (items.empty())
         return;
@@ -1634,9 +1673,19 @@ void Translator::enforceNumberColumns(Items& items, bool plsql)
     const auto shape = m_cat.Table(table);
     if (!shape.exists)
         return;
-    auto numberTypeOf = [&](const QString& column) -> std::optional<NumberColumnType> {
+    // The value converted as the column stores it; nothing when it is stored as it is.
+    auto converted = [&](const QString& column, const Items& value) -> std::optional<Items> {
         const qsizetype c = shape.names.indexOf(column.toUpper());
-        return c < 0 || c >= shape.declared.size() ? std::nullopt : NumberTypeOf(shape.declared[c]);
+        if (value.empty() || c < 0 || c >= shape.declared.size())
+            return std::nullopt;
+        if (const auto numberType = NumberTypeOf(shape.declared[c]))
+            return NumberColumnCall(value, *numberType, plsql);
+        if (TypeOfDeclared(shape.declared[c]) != ColumnType::DateTime ||
+            inferType(value, {}) == ColumnType::DateTime)
+            return std::nullopt;
+        Items call = value;
+        WrapInCall(call, 0, int(call.size()), "ORA_DATE");
+        return call;
     };
     if (insert) {
         QStringList columns;
@@ -1655,10 +1704,8 @@ void Translator::enforceNumberColumns(Items& items, bool plsql)
         for (int v = 0; v < int(values.size()); ++v) {
             if (v > 0)
                 rebuilt.push_back(MakeTok(Tok::Comma, QStringLiteral(",")));
-            const auto numberType = v < columns.size() ? numberTypeOf(columns[v]) : std::nullopt;
-            const Items value = numberType && !values[v].empty()
-                                    ? NumberColumnCall(values[v], *numberType, plsql)
-                                    : values[v];
+            const auto call = v < columns.size() ? converted(columns[v], values[v]) : std::nullopt;
+            const Items& value = call ? *call : values[v];
             rebuilt.insert(rebuilt.end(), value.begin(), value.end());
         }
         items[k + 1].sub = std::move(rebuilt);
@@ -1679,12 +1726,11 @@ void Translator::enforceNumberColumns(Items& items, bool plsql)
         while (eq < i && !items[eq].IsOp("="))
             ++eq;
         if (eq > start && eq + 1 < i && IsNamePart(items[eq - 1])) {
-            if (const auto numberType = numberTypeOf(PartName(items[eq - 1]))) {
-                const Items call = NumberColumnCall(
-                    Items(items.begin() + eq + 1, items.begin() + i), *numberType, plsql);
+            if (const auto call = converted(PartName(items[eq - 1]),
+                                            Items(items.begin() + eq + 1, items.begin() + i))) {
                 items.erase(items.begin() + eq + 1, items.begin() + i);
-                items.insert(items.begin() + eq + 1, call.begin(), call.end());
-                const int delta = int(call.size()) - (i - eq - 1);
+                items.insert(items.begin() + eq + 1, call->begin(), call->end());
+                const int delta = int(call->size()) - (i - eq - 1);
                 i += delta;
                 where += delta;
             }
@@ -1931,7 +1977,7 @@ void Translator::translateCall(const Items& piece, QList<Statement>& out)
     for (const Items& statement : m_cat.BodyStatements(*proc)) {
         Items body = statement;
         Substitute(body, args, maxIndex, outOfRange);
-        enforceNumberColumns(body, true);
+        enforceColumnTypes(body, true);
         Statement st;
         st.sql = Render(body, &st.params);
         statements.append(st);

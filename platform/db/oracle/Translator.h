@@ -114,7 +114,10 @@ private:
     void rewriteArithmetic(Items& items, int begin, int& end, const std::vector<Source>& sources);
     void coerceOperands(Items& items, int begin, int& end, const std::vector<Source>& sources);
     int coerceToNumber(Items& items, int b, int e);
-    void enforceNumberColumns(Items& items, bool plsql);
+    int coerceToDate(Items& items, int b, int e, const std::vector<Source>& sources);
+    int coerceTo(std::optional<ColumnType> type, Items& items, int b, int e,
+                 const std::vector<Source>& sources);
+    void enforceColumnTypes(Items& items, bool plsql);
     std::optional<ColumnType> arithmeticType(const Items& expr, const std::vector<Source>& sources);
     std::optional<ColumnType> routineType(const CatalogObject& object);
     void orderNullsAsOracle(Items& items, const std::vector<Source>& sources,
