@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/PgConnection.h"
+#include "platform/db/PgLink.h"
+#include "platform/db/PgReaderPool.h"
 #include "platform/db/ReaderPool.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/oracle/SqliteProfile.h"
@@ -147,8 +149,7 @@ void TDatabase::Open()
         try {
             if (onServer) {
                 pgserver::StartSession(Connection(), m_params.Values(QStringLiteral("USER NAME")));
-                m_serverProfile =
-                    std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
+                prepareServer();
             } else {
                 prepareEmbedded();
             }
@@ -191,6 +192,19 @@ void TDatabase::prepareEmbedded()
     m_readers = ReaderPool::create(handle, busyTimeoutMs());
 }
 
+void TDatabase::prepareServer()
+{
+    m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
+    m_serverLink = pgserver::Link::Of(pgserver::HandleOf(Connection()));
+    m_serverReaders = std::make_unique<PgReaderPool>(m_connectionName, m_serverLink);
+}
+
+void TDatabase::serverSessionTouched()
+{
+    if (m_serverReaders)
+        m_serverReaders->writerTouched();
+}
+
 void TDatabase::attach(const QString& connectionName, bool adopted)
 {
     m_connectionName = connectionName;
@@ -209,6 +223,8 @@ void TDatabase::detach()
         dataSet->ReleaseResources();
     m_dataSets.clear();
     m_readers.reset();
+    m_serverReaders.reset();
+    m_serverLink.reset();
     m_profile.reset();
     m_serverProfile.reset();
     m_handle.reset();
@@ -257,7 +273,7 @@ void TDatabase::SetHandle(void* handle)
         m_profile = std::make_shared<oracle::SqliteProfile>(h);
         m_readers = ReaderPool::create(h, busyTimeoutMs());
     } else if (pgserver::IsServerConnection(Connection())) {
-        m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
+        prepareServer();
     }
 }
 
@@ -293,6 +309,7 @@ void TDatabase::CloseDataSets()
 
 void TDatabase::ExecDirect(const QString& sql)
 {
+    serverSessionTouched();
     QSqlQuery query(Connection());
     if (!query.exec(sql)) {
         const QSqlError error = query.lastError();
@@ -350,8 +367,7 @@ void TDatabase::StartTransaction()
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("A transaction is already active on '%1'").arg(m_name));
-    if (m_serverProfile)
-        releaseReadSnapshots(); // the server's driver streams one result set per connection
+    serverSessionTouched();
     if (Embedded()) {
         execEmbedded("BEGIN IMMEDIATE");
     } else if (!Connection().transaction()) {
@@ -362,8 +378,7 @@ void TDatabase::StartTransaction()
 
 void TDatabase::Commit()
 {
-    if (m_serverProfile)
-        releaseReadSnapshots();
+    serverSessionTouched();
     if (Embedded()) {
         execEmbedded("COMMIT");
     } else if (!Connection().commit()) {
@@ -376,6 +391,7 @@ void TDatabase::Rollback()
 {
     // Undoes the transaction only: open lists go on reading where they are (on the writing
     // connection too, the engine keeps pending reads through a rollback).
+    serverSessionTouched();
     if (Embedded()) {
         execEmbedded("ROLLBACK");
     } else if (!Connection().rollback()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class PgReaderPool;
 class ReaderPool;
 class TDataSet;
 class TQuery;
@@ -14,6 +15,9 @@ namespace oracle {
 class SqliteProfile;
 class PgProfile;
 } // namespace oracle
+namespace pgserver {
+class Link;
+} // namespace pgserver
 
 // An open connection as handed between a host and the module: the Qt connection and the engine
 // session it belongs to. Valid while the connection that issued it stays open.
@@ -78,6 +82,13 @@ public:
     // The read connections of an embedded file database in WAL mode, where lists opened outside
     // a transaction read; null otherwise (they read on the connection itself).
     ReaderPool* Readers() const { return m_readers.get(); }
+    // On a PostgreSQL server: the connection as the cursors use it (its prepared statements), and
+    // its reader connections, where lists opened outside a transaction read. Null otherwise.
+    pgserver::Link* serverLink() const { return m_serverLink.get(); }
+    PgReaderPool* serverReaders() const { return m_serverReaders.get(); }
+    // A statement ran on the server connection: its session may have changed, readers copy it
+    // again before their next list.
+    void serverSessionTouched();
 
     // Registered by datasets while open, so CloseDataSets reaches them.
     void RegisterDataSet(TDataSet* dataSet);
@@ -101,6 +112,7 @@ private:
     void attach(const QString& connectionName, bool adopted);
     void execEmbedded(const char* sql); // transaction control straight on the engine
     void prepareEmbedded();
+    void prepareServer();
     void detach();
     QString embeddedPath() const;
     int busyTimeoutMs() const; // a busy database waits this long, then fails
@@ -115,6 +127,8 @@ private:
     std::shared_ptr<oracle::SqliteProfile> m_profile;
     std::shared_ptr<oracle::PgProfile> m_serverProfile;
     std::unique_ptr<ReaderPool> m_readers;
+    std::shared_ptr<pgserver::Link> m_serverLink;
+    std::unique_ptr<PgReaderPool> m_serverReaders;
     QList<TDataSet*> m_dataSets;
     bool m_inTransaction = false;
 };
