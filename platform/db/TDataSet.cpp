@@ -190,7 +190,8 @@ const Variant& TDataSet::bufferValueConst(int field) const
         return kNoValue;
     const RowStore::Offset offset = m_rows[m_current].values;
     if (offset != m_currentOffset) {
-        m_currentValues.resize(FieldCount());
+        if (m_currentValues.size() != FieldCount())
+            m_currentValues.resize(FieldCount());
         m_store.values(offset, FieldCount(), m_currentValues.data());
         m_currentOffset = offset;
     }

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <QStringEncoder>
+#include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace utf8 {
 
@@ -41,6 +45,21 @@ inline QChar* read(const char* in, qsizetype size, QChar* out)
     while (p < end) {
         const unsigned c = *p;
         if (c < 0x80) {
+#ifdef __SSE2__
+            // A run of ASCII sixteen bytes at a time: all sixteen are widened (there is room, as
+            // no unit takes fewer bytes than its UTF-16), the run's length is kept.
+            if (end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+                const int run = high ? std::countr_zero(high) : 16;
+                p += run;
+                o += run;
+                continue;
+            }
+#endif
             *o++ = static_cast<char16_t>(c);
             ++p;
         } else if (c < 0xC2) { // a continuation byte, or an overlong two-byte form

@@ -115,6 +115,10 @@ TEST(RowStoreTest, TextDecodedOverThePreviousRowReadsAsFromUtf8)
     };
     const std::vector<TextCase> cases = {
         {"accents", "Descri\xC3\xA7\xC3\xA3o", QStringLiteral("Descrição")},
+        {"long runs of ASCII between accents",
+         "Opera\xC3\xA7\xC3\xA3o tribut\xC3\xA1vel com al\xC3\xADquota diferenciada "
+         "(cumulativo)",
+         QStringLiteral("Operação tributável com alíquota diferenciada (cumulativo)")},
         {"four-byte char", "nota \xF0\x9F\x93\x84", QStringLiteral("nota \U0001F4C4")},
         {"noncharacter", "\xEF\xBF\xBE", QString(QChar(0xFFFE))},
         {"leading byte-order mark dropped", "\xEF\xBB\xBFx", QStringLiteral("x")},
@@ -130,7 +134,7 @@ TEST(RowStoreTest, TextDecodedOverThePreviousRowReadsAsFromUtf8)
         {"stray continuation byte", "\x80z", QStringLiteral("\uFFFDz")},
     };
     RowStore store;
-    const RowStore::Offset longer = appendUtf8(store, QByteArray(64, 'L'));
+    const RowStore::Offset longer = appendUtf8(store, QByteArray(100, 'L'));
     for (const TextCase& c : cases) {
         const RowStore::Offset row = appendUtf8(store, c.bytes);
         Variant current;
