@@ -119,7 +119,10 @@ ReaderPool::~ReaderPool()
 ReaderPool::Reader& ReaderPool::open()
 {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(m_path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    // Used on the writer's thread only, as the writer itself (Qt's driver opens it without a
+    // mutex): no lock around every call into the engine.
+    const int rc = sqlite3_open_v2(m_path.constData(), &handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = oracle::SqliteProfile::ErrorText(
             handle ? sqlite3_extended_errcode(handle) : rc,

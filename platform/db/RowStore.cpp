@@ -31,6 +31,23 @@ const char* readLength(const char* p, quint64& length)
     return p;
 }
 
+// Text into `out`. The current row's values are decoded into the same variants at every move: a
+// string there that nobody else holds and that has room is written over, with no allocation.
+void setText(Variant* out, const char* p, qsizetype size)
+{
+    if (size > 0 && out->metaType() == QMetaType::fromType<QString>()) {
+        auto* text = static_cast<QString*>(out->data());
+        if (text->isDetached() && text->capacity() >= size) {
+            text->resize(size); // UTF-8 never takes fewer units in UTF-16
+            if (const QChar* end = utf8::read(p, size, text->data())) {
+                text->resize(end - text->constData());
+                return;
+            }
+        }
+    }
+    out->setValue(QString::fromUtf8(p, size)); // invalid bytes replaced as fromUtf8 does
+}
+
 // Decodes the value at `p` into `out` (when given) and returns where the next one starts.
 const char* decode(const char* p, Variant* out)
 {
@@ -56,7 +73,7 @@ const char* decode(const char* p, Variant* out)
         quint64 size = 0;
         p = readLength(p, size);
         if (out && tag == Text)
-            out->setValue(QString::fromUtf8(p, static_cast<qsizetype>(size)));
+            setText(out, p, static_cast<qsizetype>(size));
         else if (out)
             out->setValue(QByteArray(p, static_cast<qsizetype>(size)));
         return p + size;
@@ -77,7 +94,7 @@ const char* decode(const char* p, Variant* out)
 
 } // namespace
 
-char* RowStore::Writer::reserve(size_t size)
+char* RowStore::Writer::reserveSlow(size_t size)
 {
     if (!m_row) { // the row begins where the last block's rows end
         if (m_store.m_blocks.empty())
@@ -97,17 +114,9 @@ char* RowStore::Writer::reserve(size_t size)
     return at;
 }
 
-void RowStore::Writer::put(const char* data, size_t size)
-{
-    std::memcpy(reserve(size), data, size);
-}
-
-void RowStore::Writer::putTag(char tag)
-{
-    *reserve(1) = tag;
-}
-
 namespace {
+
+constexpr size_t kMaxLengthBytes = 10; // the longest variable-length integer
 
 char* writeLength(char* p, quint64 length)
 {
@@ -129,15 +138,19 @@ int lengthBytes(quint64 length)
 
 } // namespace
 
-void RowStore::Writer::putLength(quint64 length)
+void RowStore::Writer::putSized(char tag, const char* data, size_t size)
 {
-    char* const start = reserve(10); // the longest variable-length integer
-    m_pos = writeLength(start, length);
+    char* p = reserve(1 + kMaxLengthBytes + size);
+    *p = tag;
+    p = writeLength(p + 1, size);
+    if (size)
+        std::memcpy(p, data, size);
+    m_pos = p + size;
 }
 
 void RowStore::Writer::addNull()
 {
-    putTag(Null);
+    *reserve(1) = Null;
 }
 
 void RowStore::Writer::addNumber(double value)
@@ -147,19 +160,19 @@ void RowStore::Writer::addNumber(double value)
         value == static_cast<double>(static_cast<qint64>(value)) &&
         !(value == 0 && std::signbit(value))) {
         const qint64 i = static_cast<qint64>(value);
-        putTag(Integer);
-        putLength((static_cast<quint64>(i) << 1) ^ static_cast<quint64>(i >> 63));
+        char* p = reserve(1 + kMaxLengthBytes);
+        *p = Integer;
+        m_pos = writeLength(p + 1, (static_cast<quint64>(i) << 1) ^ static_cast<quint64>(i >> 63));
         return;
     }
-    putTag(Double);
-    put(reinterpret_cast<const char*>(&value), sizeof value);
+    char* p = reserve(1 + sizeof value);
+    *p = Double;
+    std::memcpy(p + 1, &value, sizeof value);
 }
 
 void RowStore::Writer::addUtf8(const char* text, int size)
 {
-    putTag(Text);
-    putLength(static_cast<quint64>(size));
-    put(text, static_cast<size_t>(size));
+    putSized(Text, text, static_cast<size_t>(size));
 }
 
 void RowStore::Writer::addText(const QString& text)
@@ -180,9 +193,7 @@ void RowStore::Writer::addText(const QString& text)
 
 void RowStore::Writer::addBlob(const char* data, int size)
 {
-    putTag(Blob);
-    putLength(static_cast<quint64>(size));
-    put(data, static_cast<size_t>(size));
+    putSized(Blob, data, static_cast<size_t>(size));
 }
 
 void RowStore::Writer::addDateTime(const QDateTime& value)
@@ -190,8 +201,9 @@ void RowStore::Writer::addDateTime(const QDateTime& value)
     if (!value.isValid())
         return addNull();
     const qint64 msecs = datetime::calendarValue(value).toMSecsSinceEpoch();
-    putTag(DateTime);
-    put(reinterpret_cast<const char*>(&msecs), sizeof msecs);
+    char* p = reserve(1 + sizeof msecs);
+    *p = DateTime;
+    std::memcpy(p + 1, &msecs, sizeof msecs);
 }
 
 void RowStore::Writer::add(const Variant& value, TFieldType type)
@@ -247,9 +259,12 @@ size_t RowStore::mappedBytes()
 
 void RowStore::clear()
 {
-    m_blocks.clear();
+    // A first block of the first size stays, for rows read again (a dataset reopened).
+    const bool keepFirst =
+        !m_blocks.empty() && m_blocks.front().get_deleter().size == kFirstBlockSize;
+    m_blocks.resize(keepFirst ? 1 : 0);
     m_used = 0;
-    m_capacity = 0;
+    m_capacity = keepFirst ? kFirstBlockSize : 0;
 }
 
 char* RowStore::addBlock(const char* row, size_t kept, size_t more)

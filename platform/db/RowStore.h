@@ -38,10 +38,20 @@ public:
         void discard(); // forgets a row begun (a failed fetch)
 
     private:
-        char* reserve(size_t size); // room for `size` more bytes of the row
-        void put(const char* data, size_t size);
-        void putTag(char tag);
-        void putLength(quint64 length);
+        // Room for `size` more bytes of the row; the bytes not written are given back by setting
+        // m_pos past the last one written.
+        char* reserve(size_t size)
+        {
+            if (m_row && static_cast<size_t>(m_end - m_pos) >= size) {
+                char* at = m_pos;
+                m_pos += size;
+                return at;
+            }
+            return reserveSlow(size);
+        }
+        char* reserveSlow(size_t size);
+        // A tag and a length followed by `size` bytes.
+        void putSized(char tag, const char* data, size_t size);
         RowStore& m_store;
         char* m_row = nullptr; // where the row being written starts; null before its first value
         char* m_pos = nullptr;

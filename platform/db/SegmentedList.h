@@ -53,9 +53,11 @@ public:
         --m_size;
     }
 
+    // Keeps the first segment, for a list filled again (a dataset reopened).
     void clear()
     {
-        m_segments.clear();
+        if (m_segments.size() > 1)
+            m_segments.resize(1);
         m_size = 0;
     }
 

@@ -140,8 +140,9 @@ bool SqliteCursor::fetch(RowStore::Writer& row)
     // owns the connection).
     sqlite3_stmt* stmt = statement.handle();
     const int columns = static_cast<int>(m_columnTypes.size());
+    const oracle::ColumnType* const types = m_columnTypes.constData();
     for (int i = 0; i < columns; ++i) {
-        const oracle::ColumnType type = m_columnTypes[i];
+        const oracle::ColumnType type = types[i];
         const bool text = type == oracle::ColumnType::Text;
         sqlite3_value* value = sqlite3_column_value(stmt, i);
         switch (sqlite3_value_type(value)) {

@@ -152,9 +152,14 @@ void TDataSet::checkBrowse(const char* operation) const
 
 TField& TDataSet::Fields(int index) const
 {
-    if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(label()));
-    return *m_fields[index];
+    if (index < 0 || index >= FieldCount()) [[unlikely]]
+        throwFieldIndexOutOfRange();
+    return *m_fields[static_cast<size_t>(index)];
+}
+
+void TDataSet::throwFieldIndexOutOfRange() const
+{
+    throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(label()));
 }
 
 TField* TDataSet::FindField(const QString& name) const
@@ -173,16 +178,20 @@ TField& TDataSet::FieldByName(const QString& name) const
     return *field;
 }
 
+namespace {
+const Variant kNoValue; // of a dataset with no current record
+} // namespace
+
 const Variant& TDataSet::bufferValueConst(int field) const
 {
-    static const Variant null;
     if (editing())
         return m_buffer.at(field);
     if (m_current < 0 || m_current >= static_cast<int>(m_rows.size()))
-        return null;
+        return kNoValue;
     const RowStore::Offset offset = m_rows[m_current].values;
     if (offset != m_currentOffset) {
-        m_currentValues.resize(FieldCount());
+        if (m_currentValues.size() != FieldCount())
+            m_currentValues.resize(FieldCount());
         m_store.values(offset, FieldCount(), m_currentValues.data());
         m_currentOffset = offset;
     }

@@ -157,6 +157,7 @@ private:
     void eraseRow(int position);
 
     QString label() const; // the name used in messages
+    [[noreturn]] Q_DECL_COLD_FUNCTION void throwFieldIndexOutOfRange() const;
     bool fetchUpTo(int index);
     void checkActive() const;
     void checkBrowse(const char* operation) const;

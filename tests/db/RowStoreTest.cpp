@@ -95,4 +95,77 @@ TEST(RowStoreTest, ADiscardedRowLeavesNoTrace)
     EXPECT_EQ(store.value(second, 0), QStringLiteral("second"));
 }
 
+RowStore::Offset appendUtf8(RowStore& store, const QByteArray& bytes)
+{
+    RowStore::Writer writer(store);
+    writer.addUtf8(bytes.constData(), static_cast<int>(bytes.size()));
+    return writer.finish();
+}
+
+// The current row is decoded into the same variants at every move: each text must come out as
+// QString::fromUtf8 gives it whatever the variant held before, and a string a caller took must
+// not change when the next row is decoded.
+TEST(RowStoreTest, TextDecodedOverThePreviousRowReadsAsFromUtf8)
+{
+    struct TextCase
+    {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    };
+    const std::vector<TextCase> cases = {
+        {"accents", "Descri\xC3\xA7\xC3\xA3o", QStringLiteral("Descrição")},
+        {"long runs of ASCII between accents",
+         "Opera\xC3\xA7\xC3\xA3o tribut\xC3\xA1vel com al\xC3\xADquota diferenciada "
+         "(cumulativo)",
+         QStringLiteral("Operação tributável com alíquota diferenciada (cumulativo)")},
+        {"four-byte char", "nota \xF0\x9F\x93\x84", QStringLiteral("nota \U0001F4C4")},
+        {"noncharacter", "\xEF\xBF\xBE", QString(QChar(0xFFFE))},
+        {"leading byte-order mark dropped", "\xEF\xBB\xBFx", QStringLiteral("x")},
+        {"inner byte-order mark kept", "x\xEF\xBB\xBF", QStringLiteral("x\uFEFF")},
+        {"overlong form",
+         QByteArray("a\xC0\x80"
+                    "b",
+                    4),
+         QStringLiteral("a\uFFFD\uFFFDb")},
+        {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")},
+        {"cut short", "d\xE2\x82", QStringLiteral("d\uFFFD\uFFFD")},
+        {"stray continuation byte", "\x80z", QStringLiteral("\uFFFDz")},
+    };
+    RowStore store;
+    const RowStore::Offset longer = appendUtf8(store, QByteArray(100, 'L'));
+    for (const TextCase& c : cases) {
+        const RowStore::Offset row = appendUtf8(store, c.bytes);
+        Variant current;
+        store.values(longer, 1, &current);
+        store.values(row, 1, &current);
+        EXPECT_EQ(current.toString(), c.expected) << c.name;
+        EXPECT_EQ(current.toString().size(), c.expected.size()) << c.name;
+    }
+
+    Variant current;
+    store.values(appendUtf8(store, "first row"), 1, &current);
+    const QString taken = current.toString();
+    store.values(appendUtf8(store, "second"), 1, &current);
+    EXPECT_EQ(taken, QStringLiteral("first row"));
+    EXPECT_EQ(current.toString(), QStringLiteral("second"));
+}
+
+TEST(RowStoreTest, ClearedStoreTakesRowsAgain)
+{
+    RowStore store;
+    for (int i = 0; i < 1000; ++i) // past the first block
+        store.append({QString::number(i)}, {TFieldType::ftString});
+    store.clear();
+    std::vector<RowStore::Offset> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back(
+            store.append({repeated(u'r', i % 40), i}, {TFieldType::ftString, TFieldType::ftFloat}));
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_EQ(store.value(rows[i], 0), repeated(u'r', i % 40));
+        ASSERT_EQ(store.value(rows[i], 1), double(i));
+    }
+}
+
 } // namespace
