@@ -1,6 +1,5 @@
 #include "DbFixture.h"
 #include "platform/db/ReaderPool.h"
-#include "platform/db/TransactionGuard.h"
 
 #include <QProcess>
 #include <functional>
@@ -9,12 +8,14 @@ namespace {
 
 // Lists left partly read while this connection and other processes write: they hold nothing that
 // a write must end, are never read further than asked, and keep the rows as of their open.
-class OpenListTest : public DbFixture
+class OpenListFixture : public DbFixture
 {
 protected:
     void SetUp() override
     {
         DbFixture::SetUp();
+        if (IsSkipped())
+            return;
         fillItems(300);
         db->Open();
     }
@@ -23,7 +24,13 @@ protected:
     void commitElsewhere(const QString& sql)
     {
         QProcess other;
-        other.start(QStringLiteral("sqlite3"), {path, sql});
+        if (onServer())
+            other.start(QStringLiteral("psql"),
+                        {QStringLiteral("-X"), QStringLiteral("-q"),
+                         QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("-d"), path,
+                         QStringLiteral("-c"), sql});
+        else
+            other.start(QStringLiteral("sqlite3"), {path, sql});
         ASSERT_TRUE(other.waitForFinished(10000));
         ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     }
@@ -63,7 +70,10 @@ protected:
     }
 };
 
-TEST_F(OpenListTest, SavesBesideAPartlyReadListReadNoFurtherRowsAndTheListKeepsItsView)
+using OpenListTest = OnEachEngine<OpenListFixture>;
+using FileOpenListTest = OpenListFixture; // the embedded file's reader connections
+
+TEST_P(OpenListTest, SavesBesideAPartlyReadListReadNoFurtherRowsAndTheListKeepsItsView)
 {
     struct Case
     {
@@ -96,8 +106,8 @@ TEST_F(OpenListTest, SavesBesideAPartlyReadListReadNoFurtherRowsAndTheListKeepsI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        execRaw("DELETE FROM ITEM WHERE CODIGO = '900'; UPDATE ITEM SET DESCRICAO = 'Item 250' "
-                "WHERE CODIGO = '250'");
+        elsewhere(QStringLiteral("DELETE FROM ITEM WHERE CODIGO = '900'"));
+        elsewhere(QStringLiteral("UPDATE ITEM SET DESCRICAO = 'Item 250' WHERE CODIGO = '250'"));
         auto list = openList();
         auto second = openList(); // each list its own reader
         EXPECT_NO_THROW(c.save());
@@ -118,7 +128,7 @@ TEST_F(OpenListTest, SavesBesideAPartlyReadListReadNoFurtherRowsAndTheListKeepsI
     }
 }
 
-TEST_F(OpenListTest, AListOpenedAfterASaveShowsItWhileOneOpenedBeforeDoesNot)
+TEST_P(OpenListTest, AListOpenedAfterASaveShowsItWhileOneOpenedBeforeDoesNot)
 {
     auto before = openList();
     setDescricao(QStringLiteral("001"), QStringLiteral("own autocommitted save"));
@@ -135,7 +145,7 @@ TEST_F(OpenListTest, AListOpenedAfterASaveShowsItWhileOneOpenedBeforeDoesNot)
     // Rows already read were read before the saves; so are the ones read from now on.
     before->First();
     EXPECT_EQ(before->Fields(1).AsString(), QStringLiteral("Item 1"));
-    execRaw("UPDATE ITEM SET DESCRICAO = 'late' WHERE CODIGO = '290'");
+    elsewhere(QStringLiteral("UPDATE ITEM SET DESCRICAO = 'late' WHERE CODIGO = '290'"));
     before->SetRecNo(290);
     EXPECT_EQ(before->Fields(1).AsString(), QStringLiteral("Item 290"));
 
@@ -146,7 +156,7 @@ TEST_F(OpenListTest, AListOpenedAfterASaveShowsItWhileOneOpenedBeforeDoesNot)
     EXPECT_EQ(before->Fields(1).AsString(), QStringLiteral("late"));
 }
 
-TEST_F(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
+TEST_P(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
 {
     TransactionGuard transaction(*db);
     setDescricao(QStringLiteral("001"), QStringLiteral("uncommitted"));
@@ -162,7 +172,7 @@ TEST_F(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
 
 // A list opened inside a transaction holds its snapshot on the connection itself after the
 // commit; a write after another process's commit reads it to its end and goes through.
-TEST_F(OpenListTest, AListLeftOpenFromATransactionGivesWayToALaterWrite)
+TEST_P(OpenListTest, AListLeftOpenFromATransactionGivesWayToALaterWrite)
 {
     db->StartTransaction();
     auto list = openList();
@@ -176,7 +186,7 @@ TEST_F(OpenListTest, AListLeftOpenFromATransactionGivesWayToALaterWrite)
 
 // Lists read where the session's temporary objects are seen as the connection sees them now:
 // tables it made, rows it changed, and what functions read through them (the NLS settings).
-TEST_F(OpenListTest, ListsSeeTheSessionsTemporaryObjectsAsTheyAreAtTheOpen)
+TEST_F(FileOpenListTest, ListsSeeTheSessionsTemporaryObjectsAsTheyAreAtTheOpen)
 {
     db->ExecDirect(QStringLiteral("CREATE TEMP TABLE SESSAO(NOME TEXT, VALOR TEXT)"));
     db->ExecDirect(QStringLiteral("INSERT INTO temp.SESSAO VALUES('EMPRESA', '1')"));
@@ -202,4 +212,8 @@ TEST_F(OpenListTest, ListsSeeTheSessionsTemporaryObjectsAsTheyAreAtTheOpen)
     EXPECT_EQ(db->Readers()->size(), 2);
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(OpenListTest);
 } // namespace
