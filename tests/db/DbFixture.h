@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TransactionGuard.h"
+#include "tests/support/EachEngine.h"
 #include "tests/support/ErpTestDatabase.h"
 #include "tests/support/ServerTestDatabase.h"
 #include "tests/support/TestTempDir.h"
@@ -142,20 +143,3 @@ private:
         return name;
     }
 };
-
-// A fixture run once per engine (INSTANTIATE_ON_EACH_ENGINE).
-template <class Fixture>
-class OnEachEngine : public Fixture, public ::testing::WithParamInterface<Engine>
-{
-protected:
-    Engine engine() const override { return this->GetParam(); }
-};
-
-inline std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info)
-{
-    return EngineName(info.param);
-}
-
-#define INSTANTIATE_ON_EACH_ENGINE(Suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::Embedded, Engine::Server),  \
-                             EngineParamName)
