@@ -7,9 +7,30 @@ namespace {
 
 // Day-based date-times are calendar values: in zones whose daylight saving skips an hour (Brazil
 // skipped the midnight of 2018-11-04, Portugal 01:00 of 2024-03-31) they neither vanish nor move.
-class CalendarDateTest : public DbFixture, public ::testing::WithParamInterface<const char*>
+class DayNumberTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+// The same values through the database of each engine, in each zone.
+class CalendarDateTest : public DbFixture,
+                         public ::testing::WithParamInterface<std::tuple<Engine, const char*>>
 {
 protected:
+    Engine engine() const override { return std::get<0>(GetParam()); }
+    const char* zone() const { return std::get<1>(GetParam()); }
+
+    void SetUp() override
+    {
+        // The zone is set before the connection opens: the server session takes this computer's.
+        m_zone = std::make_unique<ScopedTimeZone>(zone());
+        DbFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        DbFixture::TearDown();
+        m_zone.reset();
+    }
+
     QString storedDate(const QString& codigo)
     {
         return scalar(QStringLiteral("SELECT TO_CHAR(DATA, 'YYYY-MM-DD HH24:MI:SS') FROM ITEM "
@@ -17,9 +38,12 @@ protected:
                           .arg(codigo))
             .toString();
     }
+
+private:
+    std::unique_ptr<ScopedTimeZone> m_zone;
 };
 
-TEST_P(CalendarDateTest, DayNumbersConvertWithoutLocalTime)
+TEST_P(DayNumberTest, DayNumbersConvertWithoutLocalTime)
 {
     const ScopedTimeZone zone(GetParam());
     const struct
@@ -42,12 +66,12 @@ TEST_P(CalendarDateTest, DayNumbersConvertWithoutLocalTime)
     EXPECT_EQ(datetime::DateToStr(43408.75), QStringLiteral("04/11/2018"));
 }
 
-TEST_P(CalendarDateTest, DatesReadWriteAndComputeAsWritten)
+TEST_P(CalendarDateTest, DatesComputeAsWritten)
 {
-    const ScopedTimeZone zone(GetParam());
-    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES('001', 'a', '2018-11-04 00:00:00');"
-            "INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES('002', 'b', '2018-11-03 12:00:00');");
-
+    if (onServer())
+        GTEST_SKIP() << "On the server TO_DATE reads the text in the session's zone (a midnight "
+                        "Brazil skipped becomes 01:00) and a date minus a date gives an interval, "
+                        "not a number of days";
     auto dates =
         query({QStringLiteral("SELECT TO_DATE('04/11/2018', 'DD/MM/YYYY') A,"),
                QStringLiteral("       TO_DATE('03/11/2018 12:00', 'DD/MM/YYYY HH24:MI') + 1 B,"),
@@ -61,6 +85,23 @@ TEST_P(CalendarDateTest, DatesReadWriteAndComputeAsWritten)
     EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("B")).AsDateTime(), 43408.5);
     EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("C")).AsFloat(), 2.0);
     EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("D")).AsDateTime(), 43408.0);
+}
+
+TEST_P(CalendarDateTest, DatesReadAndWriteAsWritten)
+{
+    if (onServer() && QLatin1String(zone()) == QLatin1String("America/Sao_Paulo"))
+        GTEST_SKIP() << "On the server a date at a midnight Brazil skipped reads back as null: the "
+                        "driver makes a local QDateTime of the timestamp, which does not exist";
+    const auto insert = [this](const char* codigo, double day) {
+        elsewhere(QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES(:CODIGO, 'a', "
+                                 ":DATA)"),
+                  [&](TQuery& q) {
+                      q.ParamByName(QStringLiteral("CODIGO")).SetAsString(QLatin1String(codigo));
+                      q.ParamByName(QStringLiteral("DATA")).SetAsDateTime(day);
+                  });
+    };
+    insert("001", 43408.0); // 2018-11-04 00:00, a midnight Brazil skipped
+    insert("002", 43407.5); // 2018-11-03 12:00
 
     auto q = query({QStringLiteral("SELECT CODIGO, DESCRICAO, DATA FROM ITEM ORDER BY CODIGO")});
     TUpdateSQL upd;
@@ -96,7 +137,23 @@ TEST_P(CalendarDateTest, DatesReadWriteAndComputeAsWritten)
     EXPECT_EQ(byParam->Fields(0).AsString(), QStringLiteral("001"));
 }
 
+const auto kZones = ::testing::Values("America/Sao_Paulo", "Europe/Lisbon", "UTC");
+
+std::string ZoneName(const char* zone)
+{
+    return QString::fromLatin1(zone).replace(u'/', u'_').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DayNumberTest, kZones,
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return ZoneName(info.param);
+                         });
 INSTANTIATE_TEST_SUITE_P(Zones, CalendarDateTest,
-                         ::testing::Values("America/Sao_Paulo", "Europe/Lisbon", "UTC"));
+                         ::testing::Combine(::testing::Values(Engine::Embedded, Engine::Server),
+                                            kZones),
+                         [](const ::testing::TestParamInfo<std::tuple<Engine, const char*>>& info) {
+                             return std::string(EngineName(std::get<0>(info.param))) + '_' +
+                                    ZoneName(std::get<1>(info.param));
+                         });
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-class DataSetTest : public DbFixture
+class DataSetFixture : public DbFixture
 {
 protected:
     std::unique_ptr<TQuery> items()
@@ -43,7 +43,9 @@ protected:
     }
 };
 
-TEST_F(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardToCase)
+using DataSetTest = OnEachEngine<DataSetFixture>;
+
+TEST_P(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardToCase)
 {
     auto q = query(
         {QStringLiteral(
@@ -62,7 +64,7 @@ TEST_F(DataSetTest, ParametersAreRebuiltWhenTheTextChangesAndFoundWithoutRegardT
     EXPECT_THROW(q->ParamByName(QStringLiteral("codigo")), EDatabaseError);
 }
 
-TEST_F(DataSetTest, ValuesBindAndReadInEveryType)
+TEST_P(DataSetTest, ValuesBindAndReadInEveryType)
 {
     fillItems(3);
     auto q = query({QStringLiteral(
@@ -86,7 +88,7 @@ TEST_F(DataSetTest, ValuesBindAndReadInEveryType)
     EXPECT_EQ(byDate->FieldByName(QStringLiteral("N")).AsInteger(), 3);
 }
 
-TEST_F(DataSetTest, RowsAreFetchedAsNavigationNeedsThem)
+TEST_P(DataSetTest, RowsAreFetchedAsNavigationNeedsThem)
 {
     fillItems(500);
     auto q = items();
@@ -101,7 +103,7 @@ TEST_F(DataSetTest, RowsAreFetchedAsNavigationNeedsThem)
     EXPECT_FALSE(q->CanFetchMore());
 }
 
-TEST_F(DataSetTest, NavigationEofBofAndBookmarks)
+TEST_P(DataSetTest, NavigationEofBofAndBookmarks)
 {
     fillItems(3);
     auto q = items();
@@ -130,7 +132,7 @@ TEST_F(DataSetTest, NavigationEofBofAndBookmarks)
     EXPECT_TRUE(empty->Eof() && empty->Bof());
 }
 
-TEST_F(DataSetTest, EditingKeepsOldAndNewValuesAndCancelRestores)
+TEST_P(DataSetTest, EditingKeepsOldAndNewValuesAndCancelRestores)
 {
     fillItems(2);
     auto q = items();
@@ -159,7 +161,7 @@ TEST_F(DataSetTest, EditingKeepsOldAndNewValuesAndCancelRestores)
     EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO")).AsString(), QStringLiteral("001"));
 }
 
-TEST_F(DataSetTest, BlobFieldReportsItsModification)
+TEST_P(DataSetTest, BlobFieldReportsItsModification)
 {
     fillItems(1);
     auto q = items();
@@ -177,7 +179,7 @@ TEST_F(DataSetTest, BlobFieldReportsItsModification)
     EXPECT_EQ(foto.AsBytes().size(), 3);
 }
 
-TEST_F(DataSetTest, CachedUpdatesApplyBindNewAndOldValuesThenCommitEmptiesTheCache)
+TEST_P(DataSetTest, CachedUpdatesApplyBindNewAndOldValuesThenCommitEmptiesTheCache)
 {
     fillItems(3);
     auto q = items();
@@ -204,7 +206,7 @@ TEST_F(DataSetTest, CachedUpdatesApplyBindNewAndOldValuesThenCommitEmptiesTheCac
     EXPECT_EQ(storedCodes(), (QStringList{"003", "101", "900"}));
 }
 
-TEST_F(DataSetTest, CancelUpdatesRestoresEveryHeldChange)
+TEST_P(DataSetTest, CancelUpdatesRestoresEveryHeldChange)
 {
     fillItems(3);
     auto q = items();
@@ -232,7 +234,7 @@ TEST_F(DataSetTest, CancelUpdatesRestoresEveryHeldChange)
 // Each row's key moves to the key of the row before it was changed (002 -> 001 after 001 went to
 // 901, and so on): applied in any order but the one they were made in, an update meets a
 // duplicate key. An inserted row deleted again in between leaves nothing to apply.
-TEST_F(DataSetTest, CachedChangesApplyInTheOrderTheyWereMadeAndCancelBackToTheRowsAsRead)
+TEST_P(DataSetTest, CachedChangesApplyInTheOrderTheyWereMadeAndCancelBackToTheRowsAsRead)
 {
     fillItems(150);
     auto q = items();
@@ -285,7 +287,7 @@ TEST_F(DataSetTest, CachedChangesApplyInTheOrderTheyWereMadeAndCancelBackToTheRo
     EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Item 150"));
 }
 
-TEST_F(DataSetTest, AnInsertedRowDeletedAgainLeavesNothingPending)
+TEST_P(DataSetTest, AnInsertedRowDeletedAgainLeavesNothingPending)
 {
     auto q = items();
     TUpdateSQL upd;
@@ -299,7 +301,7 @@ TEST_F(DataSetTest, AnInsertedRowDeletedAgainLeavesNothingPending)
     EXPECT_FALSE(q->UpdatesPending());
 }
 
-TEST_F(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)
+TEST_P(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)
 {
     fillItems(2);
     auto q = items();
@@ -332,7 +334,7 @@ TEST_F(DataSetTest, FailedApplyInATransactionRollsBackAndKeepsTheCache)
               QStringLiteral("Changed first"));
 }
 
-TEST_F(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
+TEST_P(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
 {
     fillItems(1);
     auto q = items();
@@ -348,7 +350,7 @@ TEST_F(DataSetTest, CommentOnlyUpdateStatementIsAllowed)
               QStringLiteral("Item 1"));
 }
 
-TEST_F(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
+TEST_P(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
 {
     fillItems(1);
     auto q = items();
@@ -380,7 +382,7 @@ TEST_F(DataSetTest, BeforePostFailureKeepsTheRecordInEditingWithTheUserValues)
                                    "AfterPost", "AfterDelete"}));
 }
 
-TEST_F(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuses)
+TEST_P(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuses)
 {
     fillItems(1);
     auto q = items();
@@ -402,7 +404,7 @@ TEST_F(DataSetTest, WithoutCachedUpdatesAPostWritesAtOnceAndAReadOnlyQueryRefuse
     EXPECT_EQ(readOnly->State(), TDataSetState::dsEdit);
 }
 
-TEST_F(DataSetTest, DataSourceTellsAboutStateRecordAndData)
+TEST_P(DataSetTest, DataSourceTellsAboutStateRecordAndData)
 {
     fillItems(2);
     auto q = items();
@@ -431,11 +433,11 @@ namespace {
 
 // A modify or delete whose row another session deleted or re-keyed writes nothing: it fails, the
 // transaction is rolled back and the change stays held (or the record stays in editing).
-TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
+TEST_P(DataSetTest, UpdateThatTouchesNoRowFails)
 {
     for (const bool deleting : {false, true}) {
         SCOPED_TRACE(deleting ? "delete" : "modify");
-        execRaw("DELETE FROM ITEM");
+        elsewhere(QStringLiteral("DELETE FROM ITEM"));
         fillItems(2);
         auto q = items();
         TUpdateSQL upd;
@@ -448,7 +450,7 @@ TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
             q->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Mine"));
             q->Post();
         }
-        execRaw("UPDATE ITEM SET CODIGO = '501' WHERE CODIGO = '001'"); // another session
+        elsewhere(QStringLiteral("UPDATE ITEM SET CODIGO = '501' WHERE CODIGO = '001'"));
         db->StartTransaction();
         try {
             q->ApplyUpdates();
@@ -468,7 +470,7 @@ TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
     makeEditable(*direct, upd);
     direct->CachedUpdates = false;
     direct->Open();
-    execRaw("DELETE FROM ITEM WHERE CODIGO = '002'");
+    elsewhere(QStringLiteral("DELETE FROM ITEM WHERE CODIGO = '002'"));
     direct->Edit();
     direct->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Mine"));
     EXPECT_THROW(direct->Post(), EDatabaseError);
@@ -480,7 +482,7 @@ TEST_F(DataSetTest, UpdateThatTouchesNoRowFails)
 
 // upWhereAll: a modify or delete applies only to the row as read; a null read equals a null
 // stored. Another connection's change in between fails the save and leaves its change.
-TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
+TEST_P(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
 {
     struct Case
     {
@@ -496,15 +498,15 @@ TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
          "Other:1.5"},
         {"a column changed, delete", "UPDATE ITEM SET DESCRICAO = 'Other' WHERE CODIGO = '001'",
          true, "Other:1.5"},
-        {"a null read, set since", "UPDATE ITEM SET FOTO = x'00' WHERE CODIGO = '001'", false,
+        {"a null read, set since", "UPDATE ITEM SET FOTO = :FOTO WHERE CODIGO = '001'", false,
          "Item 1:1.5"},
         {"the row deleted", "DELETE FROM ITEM WHERE CODIGO = '001'", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        execRaw("DELETE FROM ITEM");
+        elsewhere(QStringLiteral("DELETE FROM ITEM"));
         fillItems(1);
-        execRaw("UPDATE ITEM SET DATA = NULL"); // a null that must compare equal to itself
+        elsewhere(QStringLiteral("UPDATE ITEM SET DATA = NULL")); // a null equal to itself
         auto q = items();
         TUpdateSQL upd;
         makeEditable(*q, upd);
@@ -515,7 +517,10 @@ TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
                             {QStringLiteral("FOTO"), {}}};
         q->Open();
         if (c.other)
-            execRaw(c.other);
+            elsewhere(QString::fromLatin1(c.other), [](TQuery& other) {
+                if (other.ParamCount() > 0)
+                    other.ParamByName(QStringLiteral("FOTO")).SetValue(QByteArray(1, '\0'));
+            });
         if (c.remove) {
             q->Delete();
         } else {
@@ -538,15 +543,17 @@ TEST_F(DataSetTest, WhereAllAppliesOnlyToTheRowAsRead)
             q->CommitUpdates();
         }
         q->Close();
-        auto check = query({QStringLiteral("SELECT DESCRICAO || ':' || VALOR FROM ITEM")});
+        auto check = query({QStringLiteral("SELECT DESCRICAO, VALOR FROM ITEM")});
         check->Open();
-        EXPECT_EQ(check->IsEmpty() ? QString() : check->Fields(0).AsString(),
+        EXPECT_EQ(check->IsEmpty() ? QString()
+                                   : check->Fields(0).AsString() + u':' +
+                                         QString::number(check->Fields(1).AsFloat()),
                   QString::fromLatin1(c.stored));
     }
 }
 
 // RefreshRecord reads the current row again; a row gone leaves the list, with nothing cached.
-TEST_F(DataSetTest, RefreshRecordReadsTheStoredRowOrDropsAGoneOne)
+TEST_P(DataSetTest, RefreshRecordReadsTheStoredRowOrDropsAGoneOne)
 {
     fillItems(3);
     auto q = items();
@@ -556,8 +563,9 @@ TEST_F(DataSetTest, RefreshRecordReadsTheStoredRowOrDropsAGoneOne)
                                           "WHERE CODIGO = :OLD_CODIGO")});
     q->Open();
     q->Next(); // 002
-    execRaw("UPDATE ITEM SET DESCRICAO = 'Other', VALOR = 7 WHERE CODIGO = '002';"
-            "DELETE FROM ITEM WHERE CODIGO = '003'");
+    elsewhere(
+        QStringLiteral("UPDATE ITEM SET DESCRICAO = 'Other', VALOR = 7 WHERE CODIGO = '002'"));
+    elsewhere(QStringLiteral("DELETE FROM ITEM WHERE CODIGO = '003'"));
     EXPECT_TRUE(q->RefreshRecord());
     EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Other"));
     EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 7.0);
@@ -575,3 +583,7 @@ TEST_F(DataSetTest, RefreshRecordReadsTheStoredRowOrDropsAGoneOne)
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '002'")).toString(),
               QStringLiteral("Mine"));
 }
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(DataSetTest);
+} // namespace

@@ -1,14 +1,14 @@
 #include "DbFixture.h"
-#include "platform/db/TransactionGuard.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 
 namespace {
 
-using DatabaseTest = DbFixture;
+using DatabaseTest = OnEachEngine<DbFixture>;
+using FileDatabaseTest = DbFixture; // what only an embedded file has
 
-TEST_F(DatabaseTest, ConnectionIsFoundByNameWithoutRegardToCase)
+TEST_P(DatabaseTest, ConnectionIsFoundByNameWithoutRegardToCase)
 {
     for (const char* name : {"Data_Base", "data_base", "Data_base", "DATA_BASE"})
         EXPECT_EQ(TDatabase::Find(QString::fromLatin1(name)), db.get()) << name;
@@ -22,7 +22,7 @@ TEST_F(DatabaseTest, ConnectionIsFoundByNameWithoutRegardToCase)
     EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("X"));
 }
 
-TEST_F(DatabaseTest, ParametersAreReplaceableOnlyWhileClosed)
+TEST_P(DatabaseTest, ParametersAreReplaceableOnlyWhileClosed)
 {
     db->Open();
     EXPECT_THROW(db->SetParams({QStringLiteral("LANGUAGE=2")}), EDatabaseError);
@@ -31,7 +31,7 @@ TEST_F(DatabaseTest, ParametersAreReplaceableOnlyWhileClosed)
     EXPECT_EQ(db->Params().Values(QStringLiteral("default company")), QStringLiteral("5"));
 }
 
-TEST_F(DatabaseTest, AfterConnectRunsOnOwnOpenOnlyAndAFailureLeavesTheConnectionOpen)
+TEST_P(DatabaseTest, AfterConnectRunsOnOwnOpenOnlyAndAFailureLeavesTheConnectionOpen)
 {
     int calls = 0;
     db->AfterConnect = [&](TDatabase& sender) {
@@ -54,16 +54,16 @@ TEST_F(DatabaseTest, AfterConnectRunsOnOwnOpenOnlyAndAFailureLeavesTheConnection
     EXPECT_EQ(moduleCalls, 0);
 }
 
-TEST_F(DatabaseTest, AdoptionSharesTheSessionAndDetachingLeavesTheOwnerOpen)
+TEST_P(DatabaseTest, AdoptionSharesTheSessionAndDetachingLeavesTheOwnerOpen)
 {
     db->Open();
     TDatabase module(QStringLiteral("Module_Base"));
     module.SetHandle(db->Handle());
     // The adopted connection is the same session: temporary tables are shared.
     db->ExecDirect(QStringLiteral("CREATE TEMP TABLE SHARED_T(X TEXT)"));
-    module.ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('seen')"));
+    module.ExecDirect(QStringLiteral("INSERT INTO SHARED_T VALUES('seen')"));
 
-    auto q = query({QStringLiteral("SELECT X FROM temp.SHARED_T")});
+    auto q = query({QStringLiteral("SELECT X FROM SHARED_T")});
     q->DatabaseName = QStringLiteral("module_base");
     q->Open();
     EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("seen"));
@@ -72,15 +72,14 @@ TEST_F(DatabaseTest, AdoptionSharesTheSessionAndDetachingLeavesTheOwnerOpen)
     EXPECT_FALSE(q->Active());
     EXPECT_FALSE(module.Connected());
     EXPECT_TRUE(db->Connected());
-    EXPECT_NO_THROW(
-        db->ExecDirect(QStringLiteral("INSERT INTO temp.SHARED_T VALUES('still open')")));
+    EXPECT_NO_THROW(db->ExecDirect(QStringLiteral("INSERT INTO SHARED_T VALUES('still open')")));
 
     module.SetHandle(db->Handle());
     module.Close();
     EXPECT_TRUE(db->Connected());
 }
 
-TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
+TEST_P(DatabaseTest, HandleOfAnotherSessionIsRefused)
 {
     db->Open();
     TDatabase other(QStringLiteral("Data_Base"), QStringLiteral("Other"));
@@ -88,7 +87,7 @@ TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused)
     EXPECT_FALSE(other.Connected());
 }
 
-TEST_F(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndoes)
+TEST_P(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndoes)
 {
     fillItems(1);
     auto exec = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = :d")});
@@ -96,9 +95,7 @@ TEST_F(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndo
     exec->ExecSQL();
     EXPECT_FALSE(db->InTransaction());
 
-    TDatabase observer(QStringLiteral("Observer"));
-    observer.DriverName = QStringLiteral("SQLITE");
-    observer.SetParams({QStringLiteral("SERVER NAME=") + path});
+    const auto observer = connection(QStringLiteral("Observer"));
     auto seen = std::make_unique<TQuery>();
     seen->DatabaseName = QStringLiteral("Observer");
     seen->SQL().Add(QStringLiteral("SELECT DESCRICAO FROM ITEM"));
@@ -116,7 +113,7 @@ TEST_F(DatabaseTest, StatementsCommitAsTheyRunOutsideATransactionAndRollbackUndo
               QStringLiteral("autocommitted"));
 }
 
-TEST_F(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
+TEST_P(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
 {
     fillItems(1);
     struct Case
@@ -145,7 +142,7 @@ TEST_F(DatabaseTest, FailuresCarryTheServerTextAndLeaveTheDataAsBefore)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 1);
 }
 
-TEST_F(DatabaseTest, UnreadableOrMissingFileFailsClearly)
+TEST_F(FileDatabaseTest, UnreadableOrMissingFileFailsClearly)
 {
     QFile garbage(dir->filePath(QStringLiteral("garbage.db")));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
@@ -167,7 +164,7 @@ TEST_F(DatabaseTest, UnreadableOrMissingFileFailsClearly)
     EXPECT_FALSE(QFile::exists(dir->filePath(QStringLiteral("missing.db"))));
 }
 
-TEST_F(DatabaseTest, BusyDatabaseWaitsABoundedTimeThenFails)
+TEST_F(FileDatabaseTest, BusyDatabaseWaitsABoundedTimeThenFails)
 {
     fillItems(1);
     db->SetParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("BUSY TIMEOUT=200")});
@@ -196,7 +193,7 @@ namespace {
 
 // A list partly read (its cursor open) while another connection commits: this connection's writes
 // still go through, and the list keeps showing the rows as they were when it was opened.
-TEST_F(DatabaseTest, WritesSucceedBesideAPartlyReadCursorAfterAnotherCommit)
+TEST_P(DatabaseTest, WritesSucceedBesideAPartlyReadCursorAfterAnotherCommit)
 {
     fillItems(300);
     auto list = query({QStringLiteral("SELECT CODIGO, DESCRICAO FROM ITEM ORDER BY CODIGO")});
@@ -205,12 +202,12 @@ TEST_F(DatabaseTest, WritesSucceedBesideAPartlyReadCursorAfterAnotherCommit)
         list->Next();
     ASSERT_TRUE(list->CanFetchMore());
 
-    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('900', 'colleague')");
+    elsewhere(QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('900', 'colleague')"));
     auto update = query({QStringLiteral("UPDATE ITEM SET DESCRICAO = 'saved' WHERE CODIGO = :c")});
     update->ParamByName(QStringLiteral("c")).SetAsString(QStringLiteral("250"));
     EXPECT_NO_THROW(update->ExecSQL());
 
-    execRaw("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('901', 'colleague')");
+    elsewhere(QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO) VALUES('901', 'colleague')"));
     db->StartTransaction();
     update->ParamByName(QStringLiteral("c")).SetAsString(QStringLiteral("260"));
     EXPECT_NO_THROW(update->ExecSQL());
@@ -226,7 +223,7 @@ TEST_F(DatabaseTest, WritesSucceedBesideAPartlyReadCursorAfterAnotherCommit)
 
 // Each statement and each anonymous block is atomic: a failure inside undoes the whole of it,
 // inside a transaction or not, and leaves what ran before it.
-TEST_F(DatabaseTest, AFailedBlockLeavesNothing)
+TEST_P(DatabaseTest, AFailedBlockLeavesNothing)
 {
     fillItems(1);
     auto block = query(
@@ -263,7 +260,7 @@ TEST_F(DatabaseTest, AFailedBlockLeavesNothing)
 namespace {
 
 // The guard commits what reached commit() and undoes every other way out of its scope.
-TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
+TEST_P(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
 {
     fillItems(1);
     db->Open();
@@ -292,4 +289,8 @@ TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
               QStringLiteral("kept"));
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(DatabaseTest);
 } // namespace

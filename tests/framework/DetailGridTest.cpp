@@ -17,12 +17,14 @@ bool Editing(const TDataSet& d)
 
 } // namespace
 
-class DetailGridTest : public FrameworkFixture
+class DetailGridFixture : public FrameworkFixture
 {
 public:
     void SetUp() override
     {
         FrameworkFixture::SetUp();
+        if (IsSkipped())
+            return;
         ShowList();
         detalhe = lista->F_Detalhe;
         table = lista->MainTable;
@@ -53,7 +55,10 @@ public:
     TQuery* table = nullptr;
 };
 
-TEST_F(DetailGridTest, ANewRecordTypedAndSavedIsStoredAndTheScreenCloses)
+using DetailGridTest = OnEachEngine<DetailGridFixture>;
+using FileDetailGridTest = DetailGridFixture; // another process locking the file
+
+TEST_P(DetailGridTest, ANewRecordTypedAndSavedIsStoredAndTheScreenCloses)
 {
     const int rows = table->RecordCount();
     bool stillShown = true;
@@ -78,7 +83,11 @@ TEST_F(DetailGridTest, ANewRecordTypedAndSavedIsStoredAndTheScreenCloses)
         Raw(QStringLiteral(
                 "SELECT ifnull(OPERACAO, '-') || ' ' || ifnull(ALIQ_PIS_CUMULATIVO, '-') FROM "
                 "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
-                "CODIGO_SITUACAO_PIS_COFINS = 'X1'"))
+                "CODIGO_SITUACAO_PIS_COFINS = 'X1'"),
+            QStringLiteral("SELECT coalesce(operacao, '-') || ' ' || "
+                           "coalesce(trim_scale(aliq_pis_cumulativo)::text, '-') FROM "
+                           "valmo_fis.situacao_tributaria_pis_cofins WHERE "
+                           "codigo_situacao_pis_cofins = 'X1'"))
             .toString(),
         QStringLiteral("S 1.65"));
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
@@ -88,7 +97,7 @@ TEST_F(DetailGridTest, ANewRecordTypedAndSavedIsStoredAndTheScreenCloses)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(DetailGridTest, AChangeSavedWithCtrlSIsStored)
+TEST_P(DetailGridTest, AChangeSavedWithCtrlSIsStored)
 {
     Locate(QStringLiteral("01"));
     OnDetail([&](TF_DemoDetalhe& d) {
@@ -109,47 +118,61 @@ struct SaveFault
 {
     const char* name;
     bool newRecord;
-    std::function<void(DetailGridTest&)> inject; // set up the failure
-    std::function<void(DetailGridTest&)> mend;   // take the cause away
+    std::function<void(DetailGridFixture&)> inject; // set up the failure
+    std::function<void(DetailGridFixture&)> mend;   // take the cause away
     const char* expectedInMessage;
 };
 
-class SaveFaultTest : public DetailGridTest, public ::testing::WithParamInterface<int>
+class SaveFaultTest : public DetailGridFixture,
+                      public ::testing::WithParamInterface<std::tuple<Engine, int>>
 {
+public:
+    Engine engine() const override { return std::get<0>(GetParam()); }
 };
 
 static std::vector<SaveFault> saveFaults()
 {
     return {
         {"post refused by the list's check", true,
-         [](DetailGridTest& t) {
+         [](DetailGridFixture& t) {
              t.lista->beforePost = [](TDataSet&) {
                  throw Exception(QStringLiteral("Código reservado"));
              };
          },
-         [](DetailGridTest& t) { t.lista->beforePost = nullptr; }, "Código reservado"},
+         [](DetailGridFixture& t) { t.lista->beforePost = nullptr; }, "Código reservado"},
         {"insert statement refused (duplicate key)", true,
-         [](DetailGridTest& t) {
-             t.Raw(
-                 QStringLiteral("INSERT INTO VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS"
-                                "(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) VALUES ('X1', 'outro')"));
+         [](DetailGridFixture& t) {
+             t.Raw(QStringLiteral("INSERT INTO %1(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO) "
+                                  "VALUES ('X1', 'outro')")
+                       .arg(t.RegisterTable()));
          },
-         [](DetailGridTest& t) {
-             t.Raw(QStringLiteral("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
-                                  "CODIGO_SITUACAO_PIS_COFINS = 'X1'"));
+         [](DetailGridFixture& t) {
+             t.Raw(QStringLiteral("DELETE FROM %1 WHERE CODIGO_SITUACAO_PIS_COFINS = 'X1'")
+                       .arg(t.RegisterTable()));
          },
          "ORA-00001"},
         {"modify statement refused (trigger)", false,
-         [](DetailGridTest& t) {
+         [](DetailGridFixture& t) {
+             if (t.onServer())
+                 t.Raw(QStringLiteral("CREATE FUNCTION public.demo_no_update() RETURNS trigger "
+                                      "LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'ORA-20001: "
+                                      "alteração bloqueada'; END$$"));
              t.Raw(QStringLiteral(
-                 "CREATE TRIGGER DEMO_NO_UPDATE BEFORE UPDATE ON "
-                 "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS BEGIN SELECT RAISE(ABORT, "
-                 "'ORA-20001: alteração bloqueada'); END"));
+                       "CREATE TRIGGER DEMO_NO_UPDATE BEFORE UPDATE ON "
+                       "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS BEGIN SELECT RAISE(ABORT, "
+                       "'ORA-20001: alteração bloqueada'); END"),
+                   QStringLiteral("CREATE TRIGGER demo_no_update BEFORE UPDATE ON "
+                                  "valmo_fis.situacao_tributaria_pis_cofins FOR EACH ROW EXECUTE "
+                                  "FUNCTION public.demo_no_update()"));
          },
-         [](DetailGridTest& t) { t.Raw(QStringLiteral("DROP TRIGGER DEMO_NO_UPDATE")); },
+         [](DetailGridFixture& t) {
+             t.Raw(QStringLiteral("DROP TRIGGER DEMO_NO_UPDATE"),
+                   QStringLiteral("DROP TRIGGER demo_no_update ON "
+                                  "valmo_fis.situacao_tributaria_pis_cofins"));
+         },
          "ORA-20001"},
         {"commit hook fails", true,
-         [](DetailGridTest& t) {
+         [](DetailGridFixture& t) {
              t.detalhe->OnCommit = [](bool) {
                  TQuery hook;
                  hook.SQL().Add(QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
@@ -157,25 +180,25 @@ static std::vector<SaveFault> saveFaults()
                  hook.ExecSQL();
              };
          },
-         [](DetailGridTest& t) { t.detalhe->OnCommit = [](bool) {}; }, "ORA-"},
+         [](DetailGridFixture& t) { t.detalhe->OnCommit = [](bool) {}; }, "ORA-"},
         {"commit refused (deferred reference)", false,
-         [](DetailGridTest& t) {
-             t.Raw(QStringLiteral("CREATE TABLE DEMO_VINCULO(CODIGO TEXT REFERENCES "
-                                  "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS("
-                                  "CODIGO_SITUACAO_PIS_COFINS) DEFERRABLE INITIALLY DEFERRED)"));
+         [](DetailGridFixture& t) {
+             t.Raw(QStringLiteral("CREATE TABLE DEMO_VINCULO(CODIGO TEXT REFERENCES %1("
+                                  "CODIGO_SITUACAO_PIS_COFINS) DEFERRABLE INITIALLY DEFERRED)")
+                       .arg(t.RegisterTable()));
              t.detalhe->OnCommit = [](bool) {
                  TQuery hook;
                  hook.SQL().Add(QStringLiteral("INSERT INTO DEMO_VINCULO(CODIGO) VALUES ('ZZZ')"));
                  hook.ExecSQL();
              };
          },
-         [](DetailGridTest& t) { t.detalhe->OnCommit = [](bool) {}; }, "constraint"},
+         [](DetailGridFixture& t) { t.detalhe->OnCommit = [](bool) {}; }, "constraint"},
     };
 }
 
 TEST_P(SaveFaultTest, AFailedSaveLosesNothingAndTheSameRecordSavesOnceMended)
 {
-    const SaveFault fault = saveFaults().at(GetParam());
+    const SaveFault fault = saveFaults().at(std::get<1>(GetParam()));
     SCOPED_TRACE(fault.name);
     if (!fault.newRecord)
         Locate(QStringLiteral("01"));
@@ -218,14 +241,20 @@ TEST_P(SaveFaultTest, AFailedSaveLosesNothingAndTheSameRecordSavesOnceMended)
     EXPECT_FALSE(table->UpdatesPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStep, SaveFaultTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(EachStep, SaveFaultTest,
+                         ::testing::Combine(::testing::Values(Engine::Embedded, Engine::Server),
+                                            ::testing::Range(0, 5)),
+                         [](const ::testing::TestParamInfo<std::tuple<Engine, int>>& info) {
+                             return std::string(EngineName(std::get<0>(info.param))) + '_' +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // Another process holds the database's write lock: the save waits its busy time, fails with one
 // message and keeps everything; once the lock is gone the same save goes through.
-TEST_F(DetailGridTest, ASaveWhileAnotherProcessLocksTheFileLosesNothing)
+TEST_F(FileDetailGridTest, ASaveWhileAnotherProcessLocksTheFileLosesNothing)
 {
     QProcess other;
-    other.start(QStringLiteral("sqlite3"), {erp.path});
+    other.start(QStringLiteral("sqlite3"), {erp->path});
     ASSERT_TRUE(other.waitForStarted());
     other.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
     ASSERT_TRUE(other.waitForReadyRead(5000));
@@ -252,7 +281,7 @@ TEST_F(DetailGridTest, ASaveWhileAnotherProcessLocksTheFileLosesNothing)
     EXPECT_EQ(StoredDescription(QStringLiteral("01")), QStringLiteral("Durante o bloqueio"));
 }
 
-TEST_F(DetailGridTest, AnAbortFromTheFieldsExitRuleStopsTheSaveSilently)
+TEST_P(DetailGridTest, AnAbortFromTheFieldsExitRuleStopsTheSaveSilently)
 {
     detalhe->DBEdit2->OnExit = [](QObject* sender) {
         if (static_cast<TDBEdit*>(sender)->text().isEmpty())
@@ -283,7 +312,7 @@ TEST_F(DetailGridTest, AnAbortFromTheFieldsExitRuleStopsTheSaveSilently)
     EXPECT_EQ(StoredDescription(QStringLiteral("01")), QStringLiteral("Corrigida"));
 }
 
-TEST_F(DetailGridTest, NovoOnTheRecordScreenSavesAndStartsTheNextRecordInTheSameShowing)
+TEST_P(DetailGridTest, NovoOnTheRecordScreenSavesAndStartsTheNextRecordInTheSameShowing)
 {
     OnDetail([&](TF_DemoDetalhe& d) {
         EXPECT_EQ(d.showings, 1);
@@ -302,7 +331,7 @@ TEST_F(DetailGridTest, NovoOnTheRecordScreenSavesAndStartsTheNextRecordInTheSame
     EXPECT_EQ(StoredDescription(QStringLiteral("X2")), QStringLiteral("Segunda"));
 }
 
-TEST_F(DetailGridTest, WithoutTheInsertRightNovoOnTheRecordScreenDoesNothing)
+TEST_P(DetailGridTest, WithoutTheInsertRightNovoOnTheRecordScreenDoesNothing)
 {
     SetRights(1, 0, 0);
     Locate(QStringLiteral("01"));
@@ -322,7 +351,7 @@ TEST_F(DetailGridTest, WithoutTheInsertRightNovoOnTheRecordScreenDoesNothing)
 
 // The close question by the person's answer: Cancel keeps the screen open as it was, No drops
 // the change, Yes saves; a failed Yes keeps the screen open.
-TEST_F(DetailGridTest, ClosingWithAChangeAsksAndFollowsTheAnswer)
+TEST_P(DetailGridTest, ClosingWithAChangeAsksAndFollowsTheAnswer)
 {
     Locate(QStringLiteral("01"));
     const QString before = Stored();
@@ -366,7 +395,7 @@ TEST_F(DetailGridTest, ClosingWithAChangeAsksAndFollowsTheAnswer)
     EXPECT_EQ(StoredDescription(QStringLiteral("01")), QStringLiteral("Sim, gravar"));
 }
 
-TEST_F(DetailGridTest, ANewRecordLeftUntouchedClosesWithoutAQuestionAndIsCancelled)
+TEST_P(DetailGridTest, ANewRecordLeftUntouchedClosesWithoutAQuestionAndIsCancelled)
 {
     const int rows = table->RecordCount();
     OnDetail([&](TF_DemoDetalhe& d) { QTest::mouseClick(d.B_Sair, Qt::LeftButton); });
@@ -386,7 +415,7 @@ TEST_F(DetailGridTest, ANewRecordLeftUntouchedClosesWithoutAQuestionAndIsCancell
     EXPECT_EQ(table->RecordCount(), rows);
 }
 
-TEST_F(DetailGridTest, DeletingAsksAndFollowsTheAnswer)
+TEST_P(DetailGridTest, DeletingAsksAndFollowsTheAnswer)
 {
     Locate(QStringLiteral("01"));
     const int rows = table->RecordCount();
@@ -406,7 +435,7 @@ TEST_F(DetailGridTest, DeletingAsksAndFollowsTheAnswer)
     EXPECT_TRUE(person.Forms().isEmpty()); // the record screen is not shown
 }
 
-TEST_F(DetailGridTest, DeletingWithoutAskingTakesRetornoAsTheAnswer)
+TEST_P(DetailGridTest, DeletingWithoutAskingTakesRetornoAsTheAnswer)
 {
     for (int retorno : {0, mrNo, mrOk, mrCancel}) {
         Locate(QStringLiteral("01"));
@@ -420,10 +449,11 @@ TEST_F(DetailGridTest, DeletingWithoutAskingTakesRetornoAsTheAnswer)
 
 // A refused delete (the delete statement, the commit hook, the locked file) leaves the row in the
 // table and in the list, with one message.
-TEST_F(DetailGridTest, ARefusedDeleteBringsTheRowBack)
+TEST_P(DetailGridTest, ARefusedDeleteBringsTheRowBack)
 {
-    Raw(QStringLiteral("CREATE TABLE DEMO_USO(CODIGO TEXT REFERENCES "
-                       "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS))"));
+    Raw(QStringLiteral(
+            "CREATE TABLE DEMO_USO(CODIGO TEXT REFERENCES %1(CODIGO_SITUACAO_PIS_COFINS))")
+            .arg(RegisterTable()));
     Raw(QStringLiteral("INSERT INTO DEMO_USO VALUES ('01')"));
     const QString before = Stored();
     const int rows = table->RecordCount();
@@ -443,19 +473,23 @@ TEST_F(DetailGridTest, ARefusedDeleteBringsTheRowBack)
     EXPECT_EQ(errors.size(), 2);
     detalhe->OnCommit = [](bool) {};
 
-    QProcess other;
-    other.start(QStringLiteral("sqlite3"), {erp.path});
-    ASSERT_TRUE(other.waitForStarted());
-    other.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
-    ASSERT_TRUE(other.waitForReadyRead(5000));
-    Locate(QStringLiteral("03"));
-    person.Answer(mrYes);
-    QTest::mouseClick(lista->B_Exclui, Qt::LeftButton);
-    other.write("ROLLBACK;\n.quit\n");
-    other.waitForFinished(5000);
+    // Another process holding the file's write lock (a server waits for locks, as Oracle does).
+    const int refusals = onServer() ? 2 : 3;
+    if (!onServer()) {
+        QProcess other;
+        other.start(QStringLiteral("sqlite3"), {erp->path});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
+        ASSERT_TRUE(other.waitForReadyRead(5000));
+        Locate(QStringLiteral("03"));
+        person.Answer(mrYes);
+        QTest::mouseClick(lista->B_Exclui, Qt::LeftButton);
+        other.write("ROLLBACK;\n.quit\n");
+        other.waitForFinished(5000);
+    }
 
-    EXPECT_EQ(errors.size(), 3);
-    EXPECT_EQ(ErrorDialogsShown(), 3);
+    EXPECT_EQ(errors.size(), refusals);
+    EXPECT_EQ(ErrorDialogsShown(), refusals);
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(table->RecordCount(), rows);
     EXPECT_FALSE(table->UpdatesPending());
@@ -463,7 +497,7 @@ TEST_F(DetailGridTest, ARefusedDeleteBringsTheRowBack)
     Locate(QStringLiteral("01"));
 }
 
-TEST_F(DetailGridTest, ALookAtARecordOffersNoSaveButClosingStillAsksAboutTyping)
+TEST_P(DetailGridTest, ALookAtARecordOffersNoSaveButClosingStillAsksAboutTyping)
 {
     Locate(QStringLiteral("01"));
     OnDetail([&](TF_DemoDetalhe& d) {
@@ -489,7 +523,7 @@ TEST_F(DetailGridTest, ALookAtARecordOffersNoSaveButClosingStillAsksAboutTyping)
 // Without the update right a change is locked down: only "&Sair" and Esc work, grids refuse
 // input, closing asks nothing and drops the change. A second locked change keeps what the first
 // recorded, so the next NovoRegistro gives every control the state it had before both.
-TEST_F(DetailGridTest, TheLockDownLastsUntilTheNextNewRecordAndRestoresTheStatesBeforeIt)
+TEST_P(DetailGridTest, TheLockDownLastsUntilTheNextNewRecordAndRestoresTheStatesBeforeIt)
 {
     auto* grade = new TDBGrid(detalhe);
     grade->setObjectName(QStringLiteral("DBGrid1"));
@@ -541,7 +575,7 @@ TEST_F(DetailGridTest, TheLockDownLastsUntilTheNextNewRecordAndRestoresTheStates
     EXPECT_TRUE(detalhe->SavedObjects().empty());
 }
 
-TEST_F(DetailGridTest, WithoutTheUpdateRightANewRecordClosesWithoutAQuestion)
+TEST_P(DetailGridTest, WithoutTheUpdateRightANewRecordClosesWithoutAQuestion)
 {
     SetRights(0, 1, 0);
     const int rows = table->RecordCount();
@@ -556,9 +590,9 @@ TEST_F(DetailGridTest, WithoutTheUpdateRightANewRecordClosesWithoutAQuestion)
     EXPECT_FALSE(Editing(*table));
 }
 
-TEST_F(DetailGridTest, AFailedRightsQueryEndsTheOperationBeforeShowing)
+TEST_P(DetailGridTest, AFailedRightsQueryEndsTheOperationBeforeShowing)
 {
-    Raw(QStringLiteral("ALTER TABLE VALMO_USUARIO_DIREITO RENAME TO DEMO_SEM_DIREITOS"));
+    Raw(QStringLiteral("ALTER TABLE %1 RENAME TO DEMO_SEM_DIREITOS").arg(RightsTable()));
     detalhe->MainTable = nullptr;
     QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1);
@@ -566,3 +600,5 @@ TEST_F(DetailGridTest, AFailedRightsQueryEndsTheOperationBeforeShowing)
     EXPECT_EQ(detalhe->MainTable, table);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
 }
+
+INSTANTIATE_ON_EACH_ENGINE(DetailGridTest);

@@ -19,7 +19,7 @@
 #include <QScopeGuard>
 #include <QToolBar>
 
-class EntryGridTest : public FrameworkFixture
+class EntryGridFixture : public FrameworkFixture
 {
 public:
     // Clicks a column title of the list's table view.
@@ -56,8 +56,11 @@ public:
     }
 };
 
+using EntryGridTest = OnEachEngine<EntryGridFixture>;
+using EntryGridWidgetTest = EntryGridFixture; // widgets only: run once
+
 // Rights as the database gives them (1 denies, null allows) and an empty or filled list.
-TEST_F(EntryGridTest, TheToolbarFollowsTheRightsAndWhetherTheListIsEmpty)
+TEST_P(EntryGridTest, TheToolbarFollowsTheRightsAndWhetherTheListIsEmpty)
 {
     struct Case
     {
@@ -67,7 +70,9 @@ TEST_F(EntryGridTest, TheToolbarFollowsTheRightsAndWhetherTheListIsEmpty)
     };
     const Case cases[] = {
         {"0, 0, 0", false, {true, true, true, true}},
-        {"NULL, NULL, NULL", false, {true, true, true, true}},
+        {"CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER)",
+         false,
+         {true, true, true, true}},
         {"1, 1, 1", false, {false, true, false, true}},
         {"0, 1, 0", false, {true, true, true, true}},
         {"0, 0, 1", false, {true, true, false, true}},
@@ -76,9 +81,9 @@ TEST_F(EntryGridTest, TheToolbarFollowsTheRightsAndWhetherTheListIsEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rights) + (c.empty ? " empty" : " filled"));
-        Raw(QStringLiteral("UPDATE VALMO_USUARIO_DIREITO SET (NO_INSERT, NO_UPDATE, NO_DELETE) = "
-                           "(SELECT %1) WHERE USUARIO = 'DEMO'")
-                .arg(QLatin1String(c.rights)));
+        Raw(QStringLiteral("UPDATE %1 SET (NO_INSERT, NO_UPDATE, NO_DELETE) = (SELECT %2) WHERE "
+                           "USUARIO = 'DEMO'")
+                .arg(RightsTable(), QLatin1String(c.rights)));
         auto& form = ShowList();
         if (c.empty) {
             form.MainTable->Close();
@@ -92,7 +97,7 @@ TEST_F(EntryGridTest, TheToolbarFollowsTheRightsAndWhetherTheListIsEmpty)
     }
 }
 
-TEST_F(EntryGridTest, AHiddenButtonKeepsItsStateAndItsShortcutDoesNothing)
+TEST_F(EntryGridWidgetTest, AHiddenButtonKeepsItsStateAndItsShortcutDoesNothing)
 {
     lista = app.CreateForm<TF_DemoLista>();
     lista->B_Print->setEnabled(false);
@@ -107,16 +112,16 @@ TEST_F(EntryGridTest, AHiddenButtonKeepsItsStateAndItsShortcutDoesNothing)
     EXPECT_TRUE(person.Forms().isEmpty());
 }
 
-TEST_F(EntryGridTest, AFailedRightsQueryLeavesTheListClosedWithOneMessage)
+TEST_P(EntryGridTest, AFailedRightsQueryLeavesTheListClosedWithOneMessage)
 {
-    Raw(QStringLiteral("ALTER TABLE VALMO_USUARIO_DIREITO RENAME TO DEMO_SEM_DIREITOS"));
+    Raw(QStringLiteral("ALTER TABLE %1 RENAME TO DEMO_SEM_DIREITOS").arg(RightsTable()));
     ShowList();
     EXPECT_FALSE(lista->MainTable->Active());
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(ErrorDialogsShown(), 1);
 }
 
-TEST_F(EntryGridTest, ButtonsFollowPostsAndDeletes)
+TEST_P(EntryGridTest, ButtonsFollowPostsAndDeletes)
 {
     auto& form = ShowList();
     form.MainTable->Close();
@@ -130,7 +135,7 @@ TEST_F(EntryGridTest, ButtonsFollowPostsAndDeletes)
     EXPECT_EQ(MenuStates(), (Buttons{true, false, false, false}));
 }
 
-TEST_F(EntryGridTest, ATitleClickSortsByTheColumnAndTogglesTheDirection)
+TEST_P(EntryGridTest, ATitleClickSortsByTheColumnAndTogglesTheDirection)
 {
     auto& form = ShowList();
     const QStringList original = form.MainTable->SQL().Lines();
@@ -162,7 +167,7 @@ TEST_F(EntryGridTest, ATitleClickSortsByTheColumnAndTogglesTheDirection)
 // A classic grid with default columns sorts by a clicked title on both forms; the forms differ
 // only in when the WHERE marker is added. A title click neither selects the column nor moves
 // the current record.
-TEST_F(EntryGridTest, ATitleClickSortsAClassicGridWithDefaultColumnsOnBothForms)
+TEST_P(EntryGridTest, ATitleClickSortsAClassicGridWithDefaultColumnsOnBothForms)
 {
     auto& form = ShowList();
     TF_DemoDetalhe detalhe(&form);
@@ -282,7 +287,7 @@ TEST(OrderedStatementTest, MarkerRules)
 
 // Column names come from the statement's aliases; whatever they hold, the sort names the column
 // as an identifier and cannot change what the statement does.
-TEST_F(EntryGridTest, HostileColumnNamesSortAsPlainColumns)
+TEST_P(EntryGridTest, HostileColumnNamesSortAsPlainColumns)
 {
     const QString before = Stored();
     const QStringList hostile = {
@@ -319,7 +324,7 @@ TEST_F(EntryGridTest, HostileColumnNamesSortAsPlainColumns)
     EXPECT_EQ(Stored(), before);
 }
 
-TEST_F(EntryGridTest, ASortTheDatabaseRefusesIsReportedAndTheCursorRestored)
+TEST_P(EntryGridTest, ASortTheDatabaseRefusesIsReportedAndTheCursorRestored)
 {
     auto& form = ShowList();
     form.MainTable->Close();
@@ -335,7 +340,7 @@ TEST_F(EntryGridTest, ASortTheDatabaseRefusesIsReportedAndTheCursorRestored)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(EntryGridTest, EnterInTheGridMovesToTheNextColumnAndWraps)
+TEST_F(EntryGridWidgetTest, EnterInTheGridMovesToTheNextColumnAndWraps)
 {
     auto& form = ShowList();
     form.SetKeyPreview(true);
@@ -357,7 +362,7 @@ TEST_F(EntryGridTest, EnterInTheGridMovesToTheNextColumnAndWraps)
     EXPECT_NE(form.focusWidget(), view);
 }
 
-TEST_F(EntryGridTest, TheToolbarAndMenuFollowTheLanguage)
+TEST_F(EntryGridWidgetTest, TheToolbarAndMenuFollowTheLanguage)
 {
     auto& form = ShowList();
     TLangDispatcher languages;
@@ -392,7 +397,7 @@ TEST_F(EntryGridTest, TheToolbarAndMenuFollowTheLanguage)
 
 // Every visible control of both screens has the name a person reads; both screens are drawn
 // for a look.
-TEST_F(EntryGridTest, BothScreensAsAPersonSeesThem)
+TEST_F(EntryGridWidgetTest, BothScreensAsAPersonSeesThem)
 {
     auto& form = ShowList();
     const QString dir = qEnvironmentVariable("ERP_TEST_TMP", QDir::tempPath());
@@ -419,7 +424,7 @@ TEST_F(EntryGridTest, BothScreensAsAPersonSeesThem)
 
 // The filter sequence: criteria the person confirmed come back in the next filter; a cancelled
 // or refused filter keeps the earlier ones; closing the screen drops them.
-class FilterSequenceTest : public EntryGridTest
+class FilterSequenceFixture : public EntryGridFixture
 {
 public:
     // Runs the filter dialog from the list's button: the person finds `expected` criteria
@@ -445,7 +450,9 @@ public:
     }
 };
 
-TEST_F(FilterSequenceTest, ConfirmedCriteriaAreRememberedUntilTheScreenCloses)
+using FilterSequenceTest = OnEachEngine<FilterSequenceFixture>;
+
+TEST_P(FilterSequenceTest, ConfirmedCriteriaAreRememberedUntilTheScreenCloses)
 {
     auto& form = ShowList();
     const int all = form.MainTable->RecordCount();
@@ -491,10 +498,11 @@ TEST_F(FilterSequenceTest, ConfirmedCriteriaAreRememberedUntilTheScreenCloses)
 }
 
 // A listing of the list's grid, saved from the print preview as a PDF.
-TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
+TEST_P(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
 {
     auto& form = ShowList();
-    const QString dir = erp.dir->path();
+    const auto folder = MakeTestTempDir(QStringLiteral("listing"));
+    const QString dir = folder->path();
     const QString pdf = dir + QStringLiteral("/listagem.pdf");
     report::SetSavePathChooser([&](QWidget*, const QString&) { return pdf; });
     auto restore = qScopeGuard([] { report::SetSavePathChooser({}); });
@@ -521,3 +529,6 @@ TEST_F(EntryGridTest, PrintingListsTheGridTitledByTheCaption)
     QTest::mouseClick(form.B_Print, Qt::LeftButton);
     EXPECT_EQ(person.ShownDialogs().size(), 1);
 }
+
+INSTANTIATE_ON_EACH_ENGINE(EntryGridTest);
+INSTANTIATE_ON_EACH_ENGINE(FilterSequenceTest);

@@ -1,5 +1,6 @@
 // The criteria filter on the embedded database: the statement it writes, the rows it leaves, the
 // refusals, and the dialog driven as a person drives it.
+#include "../support/EachEngine.h"
 #include "../support/ErpTestDatabase.h"
 
 #include "framework/TF_FiltroGlobal2.h"
@@ -35,12 +36,18 @@ struct Criterio
     QString conector, campo, operador, valor1, valor2;
 };
 
-class FilterDialogTest : public ::testing::Test
+class FilterDialogFixture : public ::testing::Test
 {
 protected:
+    // The engine the test runs on; fixtures run on both through OnEachEngine.
+    virtual Engine engine() const { return Engine::Embedded; }
+
     void SetUp() override
     {
-        db = erp.Connect();
+        if (engine() == Engine::Server && !servertest::Available())
+            GTEST_SKIP() << servertest::SkipReason();
+        erp = std::make_unique<ErpTestDatabase>(engine());
+        db = erp->Connect();
         const char* rows[] = {"1, 'ALFA', TO_DATE('01/02/2024','DD/MM/YYYY'), 10.5",
                               "2, 'BETA', TO_DATE('15/02/2024','DD/MM/YYYY'), 20",
                               "3, 'O''BRIEN', TO_DATE('29/02/2024','DD/MM/YYYY'), -3.25",
@@ -117,13 +124,16 @@ protected:
             .toInt();
     }
 
-    ErpTestDatabase erp;
+    std::unique_ptr<ErpTestDatabase> erp;
     std::unique_ptr<TDatabase> db;
     TQuery MainTable;
     ui::testing::ScriptedDialogs dialogs;
 };
 
-TEST_F(FilterDialogTest, OneCriterionGoesBetweenTheMarkersAndKeepsTheOrdering)
+using FilterDialogTest = OnEachEngine<FilterDialogFixture>;
+using FilterDialogWidgetTest = FilterDialogFixture; // widgets only: run once
+
+TEST_P(FilterDialogTest, OneCriterionGoesBetweenTheMarkersAndKeepsTheOrdering)
 {
     TF_FiltroGlobal2 dialog;
     Run(dialog, {{"E", "ESPECIE", "IGUAL", "BETA", ""}});
@@ -146,7 +156,7 @@ struct LiteralCase
     QList<int> keys;
 };
 
-TEST_F(FilterDialogTest, EachOperatorWritesItsValueAsALiteralOfTheFieldsType)
+TEST_P(FilterDialogTest, EachOperatorWritesItsValueAsALiteralOfTheFieldsType)
 {
     const LiteralCase cases[] = {
         {{"E", "ESPECIE", "IGUAL", "O'BRIEN", ""}, "  \"ESPECIE\" = 'O''BRIEN'", {3}},
@@ -187,7 +197,7 @@ TEST_F(FilterDialogTest, EachOperatorWritesItsValueAsALiteralOfTheFieldsType)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
-TEST_F(FilterDialogTest, FirstFilterOnAStatementWithoutMarkersAppendsAndTheNextReplacesIt)
+TEST_P(FilterDialogTest, FirstFilterOnAStatementWithoutMarkersAppendsAndTheNextReplacesIt)
 {
     SetStatement({QStringLiteral("select CHAVE, ESPECIE, DATA, CODIGO_EMPRESA"),
                   QStringLiteral("  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA")});
@@ -213,7 +223,7 @@ TEST_F(FilterDialogTest, FirstFilterOnAStatementWithoutMarkersAppendsAndTheNextR
     EXPECT_EQ(Keys(), QList<int>({2, 3}));
 }
 
-TEST_F(FilterDialogTest, NoCriteriaRemovesTheFilterAndTheTrialUsesWhere)
+TEST_P(FilterDialogTest, NoCriteriaRemovesTheFilterAndTheTrialUsesWhere)
 {
     {
         TF_FiltroGlobal2 dialog;
@@ -230,7 +240,7 @@ TEST_F(FilterDialogTest, NoCriteriaRemovesTheFilterAndTheTrialUsesWhere)
     EXPECT_EQ(Keys(), QList<int>({1, 2, 3, 4, 5}));
 }
 
-TEST_F(FilterDialogTest, MarkersOnTheFirstLineCountAsAbsentAndTheLastMarkerLineCounts)
+TEST_P(FilterDialogTest, MarkersOnTheFirstLineCountAsAbsentAndTheLastMarkerLineCounts)
 {
     SetStatement({"select CHAVE, ESPECIE /* Clausula WHERE */ /* Clausula ORDER BY */",
                   "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA", "/* Clausula WHERE */ -- first",
@@ -249,7 +259,7 @@ TEST_F(FilterDialogTest, MarkersOnTheFirstLineCountAsAbsentAndTheLastMarkerLineC
     EXPECT_EQ(Keys(), QList<int>({5, 4, 3, 2}));
 }
 
-TEST_F(FilterDialogTest, ParametersKeepTheirValuesByPosition)
+TEST_P(FilterDialogTest, ParametersKeepTheirValuesByPosition)
 {
     MainTable.Close();
     MainTable.SQL().Assign({"select CHAVE, ESPECIE, DATA, CODIGO_EMPRESA",
@@ -267,7 +277,7 @@ TEST_F(FilterDialogTest, ParametersKeepTheirValuesByPosition)
     EXPECT_EQ(Keys(), QList<int>({3, 5}));
 }
 
-TEST_F(FilterDialogTest, RefusalsChangeNothing)
+TEST_P(FilterDialogTest, RefusalsChangeNothing)
 {
     {
         TF_FiltroGlobal2 dialog;
@@ -333,8 +343,12 @@ TEST_F(FilterDialogTest, RefusalsChangeNothing)
     }
 }
 
-TEST_F(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheOldOne)
+TEST_P(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheOldOne)
 {
+    if (engine() == Engine::Server)
+        GTEST_SKIP() << "On the server a number plus a text column is no implicit conversion: "
+                        "the statement fails before any row (operator does not exist: numeric + "
+                        "character varying, given as ORA-00904)";
     const QStringList before = {"select CHAVE, ESPECIE, CHAVE + ESPECIE SOMA",
                                 "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
                                 "/* Clausula WHERE */",
@@ -353,7 +367,7 @@ TEST_F(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheO
 }
 
 // Hostile text on a text column is a value: the statement runs and compares it as it stands.
-TEST_F(FilterDialogTest, HostileTextIsOnlyEverAValue)
+TEST_P(FilterDialogTest, HostileTextIsOnlyEverAValue)
 {
     const QString hostile[] = {
         "x' OR '1'='1", "'; DELETE FROM VALMO_FIS.CTB_ONLINE_INCONSISTENCIA; --",
@@ -377,7 +391,7 @@ TEST_F(FilterDialogTest, HostileTextIsOnlyEverAValue)
 
 // What cannot be a literal of its column, a line break, a marker line's text, an operator or a
 // connector outside the lists: refused with the criterion message.
-TEST_F(FilterDialogTest, HostileInputIsRefused)
+TEST_P(FilterDialogTest, HostileInputIsRefused)
 {
     const Criterio hostile[] = {
         {"E", "CHAVE", "IGUAL", "1 OR 1=1", ""},
@@ -443,7 +457,7 @@ void Choose(QComboBox* combo, const QString& item)
         QTest::keyClick(combo, Qt::Key_Down);
 }
 
-TEST_F(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyboard)
+TEST_P(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyboard)
 {
     TF_FiltroGlobal2 dialog;
     dialogs.OnModal([&](TForm& form) {
@@ -513,7 +527,7 @@ TEST_F(FilterDialogTest, APersonEntersCriteriaWithTheNavigatorTheListsAndTheKeyb
     EXPECT_EQ(Keys(), QList<int>({4}));
 }
 
-TEST_F(FilterDialogTest, ClickingAnotherPanelMakesItsCriterionCurrent)
+TEST_F(FilterDialogWidgetTest, ClickingAnotherPanelMakesItsCriterionCurrent)
 {
     TF_FiltroGlobal2 dialog;
     dialogs.OnModal([&](TForm& form) {
@@ -543,7 +557,7 @@ TEST_F(FilterDialogTest, ClickingAnotherPanelMakesItsCriterionCurrent)
                                        "AND  \"CHAVE\" <> 3"}));
 }
 
-TEST_F(FilterDialogTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
+TEST_F(FilterDialogWidgetTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
 {
     TF_FiltroGlobal2 dialog;
     dialogs.OnModal([&](TForm& form) {
@@ -588,7 +602,7 @@ TEST_F(FilterDialogTest, EightCriteriaShowAndMoreScrollWithTheKeyboard)
 
 // The dialog reopened on a remembered criterion shows the column that criterion keeps, and a new
 // criterion keeps the column it shows.
-TEST_F(FilterDialogTest, TheColumnShownIsTheColumnKept)
+TEST_P(FilterDialogTest, TheColumnShownIsTheColumnKept)
 {
     TF_FiltroGlobal2 dialog;
     dialogs.OnModal([&](TForm& form) {
@@ -614,7 +628,7 @@ TEST_F(FilterDialogTest, TheColumnShownIsTheColumnKept)
 
 // A refused criterion leaves the dialog open with everything typed, on the refused criterion,
 // and the message, shown over the dialog, says which criterion and why; corrected, OK applies.
-TEST_F(FilterDialogTest, ARefusedCriterionKeepsTheDialogOpenAndSaysWhich)
+TEST_P(FilterDialogTest, ARefusedCriterionKeepsTheDialogOpenAndSaysWhich)
 {
     TF_FiltroGlobal2 dialog;
     bool openWhileTold = false;
@@ -657,8 +671,12 @@ TEST_F(FilterDialogTest, ARefusedCriterionKeepsTheDialogOpenAndSaysWhich)
 }
 
 // A statement the database refuses names the first criterion that makes it fail.
-TEST_F(FilterDialogTest, AStatementTheDatabaseRefusesNamesTheCriterion)
+TEST_P(FilterDialogTest, AStatementTheDatabaseRefusesNamesTheCriterion)
 {
+    if (engine() == Engine::Server)
+        GTEST_SKIP() << "The trial of each criterion leaves out the lines after the criteria (here "
+                        "GROUP BY): the server, as Oracle, refuses a column beside an aggregate "
+                        "without it, so criterion 1 is named; SQLite accepts the bare column";
     SetStatement({"select CHAVE, count(*) N", "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
                   "/* Clausula WHERE */", "/* Clausula ORDER BY */", "group by CHAVE"});
     TF_FiltroGlobal2 dialog;
@@ -667,11 +685,12 @@ TEST_F(FilterDialogTest, AStatementTheDatabaseRefusesNamesTheCriterion)
     EXPECT_FALSE(dialog.OK);
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.LastMessage().text, "Erro no Critério de Seleção!\nCritério 2 (N): o banco "
-                                          "de dados não aceitou este critério");
+                                          "de dados não aceitou este critério")
+        << dialogs.LastMessage().text.toStdString();
 }
 
 // The dialog's texts and its messages follow the session's language.
-TEST_F(FilterDialogTest, TheDialogSpeaksTheSessionsLanguage)
+TEST_P(FilterDialogTest, TheDialogSpeaksTheSessionsLanguage)
 {
     TLangDispatcher languages;
     struct Case
@@ -705,7 +724,7 @@ TEST_F(FilterDialogTest, TheDialogSpeaksTheSessionsLanguage)
     languages.SetActiveLanguage(TLangDispatcher::Portuguese);
 }
 
-TEST_F(FilterDialogTest, EveryControlHasTheNameAPersonSees)
+TEST_F(FilterDialogWidgetTest, EveryControlHasTheNameAPersonSees)
 {
     TF_FiltroGlobal2 dialog;
     dialog.show();
@@ -731,3 +750,5 @@ TEST_F(FilterDialogTest, EveryControlHasTheNameAPersonSees)
 }
 
 } // namespace
+
+INSTANTIATE_ON_EACH_ENGINE(FilterDialogTest);

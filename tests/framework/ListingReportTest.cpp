@@ -2,6 +2,7 @@
 // listing printed to real PDF files read back with poppler-utils.
 #include "../report/PdfProbe.h"
 #include "../report/QtPrinters.h"
+#include "../support/EachEngine.h"
 #include "../support/ErpTestDatabase.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -77,12 +78,18 @@ GridColumn Column(const QString& field, const QString& caption, int width, bool 
     return column;
 }
 
-class ListingReportTest : public ::testing::Test
+class ListingReportFixture : public ::testing::Test
 {
 protected:
+    // The engine the test runs on; fixtures run on both through OnEachEngine.
+    virtual Engine engine() const { return Engine::Embedded; }
+
     void SetUp() override
     {
-        db = erp.Connect();
+        if (engine() == Engine::Server && !servertest::Available())
+            GTEST_SKIP() << servertest::SkipReason();
+        erp = std::make_unique<ErpTestDatabase>(engine());
+        db = erp->Connect();
         RunSql(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(1); END;"));
         query.Name = QStringLiteral("MainTable");
         query.SQL().Add(QStringLiteral("select CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, "
@@ -93,14 +100,17 @@ protected:
         source.SetDataSet(&query);
     }
 
-    ErpTestDatabase erp;
+    std::unique_ptr<ErpTestDatabase> erp;
     std::unique_ptr<TDatabase> db;
     TQuery query;
     TDataSource source;
     pdfprobe::ScratchDir scratch;
 };
 
-TEST_F(ListingReportTest, ColumnsThatFitPrintInPortraitOneAfterTheOtherTenPixelsApart)
+using ListingReportTest = OnEachEngine<ListingReportFixture>;
+using ListingLayoutTest = ListingReportFixture; // the page layout alone: run once
+
+TEST_F(ListingLayoutTest, ColumnsThatFitPrintInPortraitOneAfterTheOtherTenPixelsApart)
 {
     TDBGrid grid;
     grid.SetDataSource(&source);
@@ -134,7 +144,7 @@ TEST_F(ListingReportTest, ColumnsThatFitPrintInPortraitOneAfterTheOtherTenPixels
     EXPECT_EQ(Px(listing.QRSysData2->Left()), 672);
 }
 
-TEST_F(ListingReportTest, TheFirstColumnThatDoesNotFitTurnsThePageOnceAndOnesThatNeverFitAreLeftOut)
+TEST_F(ListingLayoutTest, TheFirstColumnThatDoesNotFitTurnsThePageOnceAndOnesThatNeverFitAreLeftOut)
 {
     TDBGrid grid;
     grid.SetDataSource(&source);
@@ -164,7 +174,7 @@ TEST_F(ListingReportTest, TheFirstColumnThatDoesNotFitTurnsThePageOnceAndOnesTha
     EXPECT_EQ(Px(listing.QRLabel4->Left()), 0);
 }
 
-TEST_F(ListingReportTest, HiddenColumnsAndAlignmentByKindOfGrid)
+TEST_F(ListingLayoutTest, HiddenColumnsAndAlignmentByKindOfGrid)
 {
     const QList<GridColumn> columns = {Column("CODIGO_SITUACAO_PIS_COFINS", "Código", 50),
                                        Column("DESCRICAO", "Descrição", 200, false),
@@ -202,7 +212,7 @@ TEST_F(ListingReportTest, HiddenColumnsAndAlignmentByKindOfGrid)
     }
 }
 
-TEST_F(ListingReportTest, AGridWithoutDatasetGivesHeaderAndFooterOnly)
+TEST_F(ListingLayoutTest, AGridWithoutDatasetGivesHeaderAndFooterOnly)
 {
     TDBGrid grid;
     TF_Listagem5 listing;
@@ -219,7 +229,7 @@ TEST_F(ListingReportTest, AGridWithoutDatasetGivesHeaderAndFooterOnly)
     EXPECT_TRUE(text.contains(QStringLiteral("Página:")));
 }
 
-TEST_F(ListingReportTest, AListingPrintsTheGridsRowsOnA4WithHeadersFootersAndTheLogo)
+TEST_P(ListingReportTest, AListingPrintsTheGridsRowsOnA4WithHeadersFootersAndTheLogo)
 {
     TcxGrid cxGrid;
     TcxGridDBTableView* view = cxGrid.View();
@@ -276,7 +286,7 @@ TEST_F(ListingReportTest, AListingPrintsTheGridsRowsOnA4WithHeadersFootersAndThe
     EXPECT_EQ(pdfprobe::ImageCount(path), pages.size());
 }
 
-TEST_F(ListingReportTest, AnEmptyDatasetPrintsOnePageAndACompanyWithoutLogoNoPicture)
+TEST_P(ListingReportTest, AnEmptyDatasetPrintsOnePageAndACompanyWithoutLogoNoPicture)
 {
     RunSql(QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(4242); END;"));
     query.Close();
@@ -302,7 +312,7 @@ TEST_F(ListingReportTest, AnEmptyDatasetPrintsOnePageAndACompanyWithoutLogoNoPic
     EXPECT_TRUE(listing.QRImage1->Image().isNull());
 }
 
-TEST_F(ListingReportTest, ThePreviewIsMaximisedAndCaptioned)
+TEST_F(ListingLayoutTest, ThePreviewIsMaximisedAndCaptioned)
 {
     TDBGrid grid;
     grid.SetDataSource(&source);
@@ -329,3 +339,5 @@ TEST_F(ListingReportTest, ThePreviewIsMaximisedAndCaptioned)
 }
 
 } // namespace
+
+INSTANTIATE_ON_EACH_ENGINE(ListingReportTest);
