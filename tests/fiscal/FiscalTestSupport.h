@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -123,8 +124,9 @@ protected:
     QVariant Stored(const QString& code, const QString& column) const
     {
         const QList<QVariantList> rows =
-            Native(QStringLiteral("SELECT %1, 1 FROM %2 WHERE CODIGO_SITUACAO_PIS_COFINS = '%3'")
-                       .arg(column, QStringLiteral("%1"), code));
+            Native(QStringLiteral("SELECT %1, 1 FROM %2 WHERE CODIGO_SITUACAO_PIS_COFINS = ?")
+                       .arg(column, QStringLiteral("%1")),
+                   {code});
         if (rows.isEmpty())
             return {};
         return rows[0][0].isNull() ? QVariant(QStringLiteral("<null>")) : rows[0][0];
@@ -152,16 +154,20 @@ protected:
             sqlite3_free(error);
         }
     }
-    // The rows of a query on the register's table, named %1, read by the engine itself.
-    QList<QVariantList> Native(const QString& query) const
+    // The rows of a query on the register's table, named %1, with `?` bound to `args` in order,
+    // read by the engine itself.
+    QList<QVariantList> Native(const QString& query, const QVariantList& args = {}) const
     {
         QList<QVariantList> rows;
         if (OnServer()) {
             servertest::ServerConnection db(erp->server->name());
             QSqlQuery q(db.db());
             q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-            if (!q.exec(query.arg(QStringLiteral("valmo_fis.situacao_tributaria_pis_cofins")))) {
-                ADD_FAILURE() << query.toStdString();
+            q.prepare(query.arg(QStringLiteral("valmo_fis.situacao_tributaria_pis_cofins")));
+            for (const QVariant& arg : args)
+                q.addBindValue(arg);
+            if (!q.exec()) {
+                ADD_FAILURE() << query.toStdString() << ": " << q.lastError().text().toStdString();
                 return rows;
             }
             while (q.next()) {
@@ -175,7 +181,8 @@ protected:
         erpdb::test::Db db(erp->path);
         for (const auto& row :
              erpdb::test::Must(
-                 db.get(), query.arg(QStringLiteral("VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS")))
+                 db.get(), query.arg(QStringLiteral("VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS")),
+                 args)
                  .rows)
             rows << QVariantList(row.begin(), row.end());
         return rows;
@@ -240,6 +247,11 @@ protected:
 
 // The user who may only look, on each engine.
 using ReadOnlyUserTest = OnEachEngine<FiscalReadOnlyUserTest>;
+
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << EngineName(engine);
+}
 
 inline std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info)
 {
