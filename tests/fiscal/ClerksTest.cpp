@@ -14,12 +14,14 @@ const QString kDescricao50 = QStringLiteral(
     "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado "
     "Interno");
 
-class ClerksTest : public FiscalTest
+class Clerks : public FiscalTest
 {
 protected:
     void SetUp() override
     {
         FiscalTest::SetUp();
+        if (IsSkipped())
+            return;
         ShowList();
     }
 
@@ -27,7 +29,7 @@ protected:
     void OtherClerk(const QStringList& statements) const
     {
         QProcess other;
-        other.start(QStringLiteral(OTHER_CLERK), QStringList{erp.path} + statements);
+        other.start(QStringLiteral(OTHER_CLERK), QStringList{erp->path} + statements);
         ASSERT_TRUE(other.waitForFinished(20000));
         EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
         EXPECT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("done"));
@@ -43,13 +45,12 @@ struct OtherChange
     QVariant stored;    // its stored value afterwards (an invalid one: no row 50)
 };
 
-class LostUpdateTest : public ClerksTest, public ::testing::WithParamInterface<OtherChange>
-{
-};
+using ClerksTest = OnEachEngine<Clerks>;
+using LostUpdateTest = OnEachEngine<Clerks, std::tuple<Engine, OtherChange>>;
 
 TEST_P(LostUpdateTest, TheSecondSaveFailsAndKeepsWhatTheClerkTyped)
 {
-    const OtherChange change = GetParam();
+    const OtherChange change = std::get<1>(GetParam());
     GoTo(QStringLiteral("50"));
     dialogs.OnModal([&](TForm& form) {
         Activate(&form);
@@ -82,38 +83,44 @@ const QString kUpdate50 = QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_P
 
 INSTANTIATE_TEST_SUITE_P(
     AnotherClerkChanged, LostUpdateTest,
-    ::testing::Values(
-        OtherChange{"description",
-                    {kUpdate50.arg(QStringLiteral("DESCRICAO = 'Do outro'"))},
-                    "DESCRICAO",
-                    QStringLiteral("Do outro")},
-        OtherChange{"rate",
-                    {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = 0.7"))},
-                    "ALIQ_PIS_CUMULATIVO",
-                    0.7},
-        OtherChange{"rateToNull",
-                    {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = NULL"))},
-                    "ALIQ_PIS_CUMULATIVO",
-                    QStringLiteral("<null>")},
-        OtherChange{"kindToNull",
-                    {kUpdate50.arg(QStringLiteral("CODIGO_TIPO_TRIBUTACAO = NULL"))},
-                    "CODIGO_TIPO_TRIBUTACAO",
-                    QStringLiteral("<null>")},
-        OtherChange{"code",
-                    {kUpdate50.arg(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS = '59'"))},
-                    "DESCRICAO",
-                    kDescricao50},
-        OtherChange{"deleted",
-                    {QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET "
-                                    "CODIGO_SIT_PIS_COFINS_REVERSA = NULL WHERE "
-                                    "CODIGO_SITUACAO_PIS_COFINS = '01'"),
-                     QStringLiteral("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
-                                    "CODIGO_SITUACAO_PIS_COFINS = '50'")},
-                    "DESCRICAO",
-                    QVariant()}),
-    [](const ::testing::TestParamInfo<OtherChange>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(Engine::Embedded, Engine::Server),
+        ::testing::Values(
+            OtherChange{"description",
+                        {kUpdate50.arg(QStringLiteral("DESCRICAO = 'Do outro'"))},
+                        "DESCRICAO",
+                        QStringLiteral("Do outro")},
+            OtherChange{"rate",
+                        {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = 0.7"))},
+                        "ALIQ_PIS_CUMULATIVO",
+                        0.7},
+            OtherChange{"rateToNull",
+                        {kUpdate50.arg(QStringLiteral("ALIQ_PIS_CUMULATIVO = NULL"))},
+                        "ALIQ_PIS_CUMULATIVO",
+                        QStringLiteral("<null>")},
+            OtherChange{"kindToNull",
+                        {kUpdate50.arg(QStringLiteral("CODIGO_TIPO_TRIBUTACAO = NULL"))},
+                        "CODIGO_TIPO_TRIBUTACAO",
+                        QStringLiteral("<null>")},
+            OtherChange{"code",
+                        {kUpdate50.arg(QStringLiteral("CODIGO_SITUACAO_PIS_COFINS = '59'"))},
+                        "DESCRICAO",
+                        kDescricao50},
+            OtherChange{
+                "deleted",
+                {QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET "
+                                "CODIGO_SIT_PIS_COFINS_REVERSA = NULL WHERE "
+                                "CODIGO_SITUACAO_PIS_COFINS = '01'"),
+                 QStringLiteral("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
+                                "CODIGO_SITUACAO_PIS_COFINS = '50'")},
+                "DESCRICAO",
+                QVariant()})),
+    [](const ::testing::TestParamInfo<LostUpdateTest::ParamType>& info) {
+        return std::string(std::get<1>(info.param).name) + '_' +
+               EngineName(std::get<0>(info.param));
+    });
 
-TEST_F(ClerksTest, ADeleteFailsWhenAnotherClerkChangedTheRow)
+TEST_P(ClerksTest, ADeleteFailsWhenAnotherClerkChangedTheRow)
 {
     GoTo(QStringLiteral("99"));
     OtherClerk({QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = "
@@ -130,7 +137,7 @@ TEST_F(ClerksTest, ADeleteFailsWhenAnotherClerkChangedTheRow)
 
 // Situation 01 is of exits: opening it saves it at once without rates. That save must start
 // from the row as stored, not from the list's older copy.
-TEST_F(ClerksTest, OpeningReadsTheStoredRowSoItsOpeningSaveKeepsAnotherClerksChange)
+TEST_P(ClerksTest, OpeningReadsTheStoredRowSoItsOpeningSaveKeepsAnotherClerksChange)
 {
     OtherClerk({QStringLiteral("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = "
                                "'Do outro' WHERE CODIGO_SITUACAO_PIS_COFINS = '01'")});
@@ -154,7 +161,7 @@ TEST_F(ClerksTest, OpeningReadsTheStoredRowSoItsOpeningSaveKeepsAnotherClerksCha
               QStringLiteral("Do outro"));
 }
 
-TEST_F(ClerksTest, OpeningASituationDeletedMeanwhileSaysSoAndItLeavesTheList)
+TEST_P(ClerksTest, OpeningASituationDeletedMeanwhileSaysSoAndItLeavesTheList)
 {
     OtherClerk({QStringLiteral("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE "
                                "CODIGO_SITUACAO_PIS_COFINS = '99'")});
@@ -170,12 +177,21 @@ TEST_F(ClerksTest, OpeningASituationDeletedMeanwhileSaysSoAndItLeavesTheList)
 }
 
 // The other clerk's "20" lands between this clerk's check and its insert of "020".
-TEST_F(ClerksTest, AnInsertThatLosesTheRaceShowsTheDuplicateMessageOnTheCode)
+TEST_P(ClerksTest, AnInsertThatLosesTheRaceShowsTheDuplicateMessageOnTheCode)
 {
-    Raw("CREATE TRIGGER OUTRO_CAIXA BEFORE INSERT ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+    Native(
+        "CREATE TRIGGER OUTRO_CAIXA BEFORE INSERT ON VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
         "WHEN NEW.CODIGO_SITUACAO_PIS_COFINS = '020' BEGIN "
         "INSERT INTO VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS(CODIGO_SITUACAO_PIS_COFINS, "
-        "DESCRICAO) VALUES ('20', 'Do outro'); END;");
+        "DESCRICAO) VALUES ('20', 'Do outro'); END;",
+        {QStringLiteral("CREATE FUNCTION valmo_fis.outro_caixa() RETURNS trigger LANGUAGE "
+                        "plpgsql AS $$ BEGIN INSERT INTO valmo_fis.situacao_tributaria_pis_cofins"
+                        "(codigo_situacao_pis_cofins, descricao) VALUES ('20', 'Do outro'); "
+                        "RETURN NEW; END $$"),
+         QStringLiteral("CREATE TRIGGER outro_caixa BEFORE INSERT ON "
+                        "valmo_fis.situacao_tributaria_pis_cofins FOR EACH ROW WHEN "
+                        "(NEW.codigo_situacao_pis_cofins = '020') EXECUTE FUNCTION "
+                        "valmo_fis.outro_caixa()")});
     const QStringList before = Table();
     QWidget* focused = nullptr;
     dialogs.OnModal([&](TForm& form) {
@@ -201,9 +217,9 @@ TEST_F(ClerksTest, AnInsertThatLosesTheRaceShowsTheDuplicateMessageOnTheCode)
     EXPECT_EQ(Table(), before);
 }
 
-TEST_F(ClerksTest, DeletingASituationOthersNameAsReverseIsRefusedNamingThem)
+TEST_P(ClerksTest, DeletingASituationOthersNameAsReverseIsRefusedNamingThem)
 {
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = '50' "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = '50' "
         "WHERE CODIGO_SITUACAO_PIS_COFINS = '02'");
     const QStringList before = Table();
     GoTo(QStringLiteral("50"));
@@ -218,5 +234,8 @@ TEST_F(ClerksTest, DeletingASituationOthersNameAsReverseIsRefusedNamingThem)
     EXPECT_EQ(MainTable().RecordCount(), 33);
     EXPECT_FALSE(MainTable().UpdatesPending());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEngine, ClerksTest, ::testing::Values(Engine::Embedded, Engine::Server),
+                         EngineParamName);
 
 } // namespace

@@ -12,12 +12,14 @@ namespace {
 
 using Detalhe_t = TF_SituacaoTributariaPisCofinsDetalhe;
 
-class DetailScreenTest : public FiscalTest
+class DetailScreen : public FiscalTest
 {
 protected:
     void SetUp() override
     {
         FiscalTest::SetUp();
+        if (IsSkipped())
+            return;
         ShowList();
     }
     // Runs `act` on the detail screen of a new situation, then leaves it without saving.
@@ -56,7 +58,9 @@ protected:
     static bool Shown(QWidget* w) { return w->isVisibleTo(w->window()); }
 };
 
-TEST_F(DetailScreenTest, ANewSituationStartsAsTaxedEntries)
+using DetailScreenTest = OnEachEngine<DetailScreen>;
+
+TEST_P(DetailScreenTest, ANewSituationStartsAsTaxedEntries)
 {
     OnNew([this](Detalhe_t& d) {
         EXPECT_EQ(d.size(), QSize(535, 573));
@@ -98,7 +102,7 @@ TEST_F(DetailScreenTest, ANewSituationStartsAsTaxedEntries)
     });
 }
 
-TEST_F(DetailScreenTest, ControlsInTabOrderWithTheirCaptionsAndAccessibleNames)
+TEST_F(DetailScreen, ControlsInTabOrderWithTheirCaptionsAndAccessibleNames)
 {
     OnNew([](Detalhe_t& d) {
         const struct
@@ -151,7 +155,7 @@ TEST_F(DetailScreenTest, ControlsInTabOrderWithTheirCaptionsAndAccessibleNames)
     });
 }
 
-TEST_F(DetailScreenTest, ANewSituationMovedToExitsLosesEntryOnlyValuesAndIsSavedOnLeavingTheGroup)
+TEST_P(DetailScreenTest, ANewSituationMovedToExitsLosesEntryOnlyValuesAndIsSavedOnLeavingTheGroup)
 {
     OnNew([this](Detalhe_t& d) {
         Type(d.DBEdit1, QStringLiteral("10"));
@@ -188,7 +192,7 @@ TEST_F(DetailScreenTest, ANewSituationMovedToExitsLosesEntryOnlyValuesAndIsSaved
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
-TEST_F(DetailScreenTest, ANewExemptSituationLosesTheZeroRateAndAverageCostAndIsSaved)
+TEST_P(DetailScreenTest, ANewExemptSituationLosesTheZeroRateAndAverageCostAndIsSaved)
 {
     OnNew([this](Detalhe_t& d) {
         Type(d.DBEdit1, QStringLiteral("15"));
@@ -207,7 +211,7 @@ TEST_F(DetailScreenTest, ANewExemptSituationLosesTheZeroRateAndAverageCostAndIsS
     });
 }
 
-TEST_F(DetailScreenTest, AnExistingTaxedEntryKeepsItsKindOperationAndFlags)
+TEST_P(DetailScreenTest, AnExistingTaxedEntryKeepsItsKindOperationAndFlags)
 {
     const auto before = Table();
     OnChange(QStringLiteral("50"), [this](Detalhe_t& d) {
@@ -226,9 +230,9 @@ TEST_F(DetailScreenTest, AnExistingTaxedEntryKeepsItsKindOperationAndFlags)
     EXPECT_EQ(Table(), before);
 }
 
-TEST_F(DetailScreenTest, OpeningAnyOtherSituationSavesItAtOnceWithoutRates)
+TEST_P(DetailScreenTest, OpeningAnyOtherSituationSavesItAtOnceWithoutRates)
 {
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
         "VINCULAR_RECEITA_TR = 1, PERMITE_PESSOA_FISICA = 1, INCIDE_CUSTO_MEDIO = 1 "
         "WHERE CODIGO_SITUACAO_PIS_COFINS = '01'");
     Reopen();
@@ -246,9 +250,9 @@ TEST_F(DetailScreenTest, OpeningAnyOtherSituationSavesItAtOnceWithoutRates)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
-TEST_F(DetailScreenTest, OpeningASituationWithAnInvalidStoredReverseRefusesThatSave)
+TEST_P(DetailScreenTest, OpeningASituationWithAnInvalidStoredReverseRefusesThatSave)
 {
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = 'ZZ', "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SIT_PIS_COFINS_REVERSA = 'ZZ', "
         "ALIQ_PIS_CUMULATIVO = 0.65 WHERE CODIGO_SITUACAO_PIS_COFINS = '01'");
     Reopen();
     const auto before = Table();
@@ -264,7 +268,7 @@ TEST_F(DetailScreenTest, OpeningASituationWithAnInvalidStoredReverseRefusesThatS
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
-TEST_F(DetailScreenTest, TheExceptionBoxLoadsTheCompanysDeductions)
+TEST_P(DetailScreenTest, TheExceptionBoxLoadsTheCompanysDeductions)
 {
     const struct
     {
@@ -290,7 +294,7 @@ TEST_F(DetailScreenTest, TheExceptionBoxLoadsTheCompanysDeductions)
     }
 }
 
-TEST_F(DetailScreenTest, F3LooksUpReverseSituationsOfOtherOperations)
+TEST_P(DetailScreenTest, F3LooksUpReverseSituationsOfOtherOperations)
 {
     OnNew([this](Detalhe_t& d) {
         Focus(d.dbeSituacaoReversa);
@@ -324,7 +328,7 @@ TEST_F(DetailScreenTest, F3LooksUpReverseSituationsOfOtherOperations)
     });
 }
 
-TEST_F(DetailScreenTest, AReverseOfTheSameOperationShowsNoDescriptionAndIsRefusedOnSaving)
+TEST_P(DetailScreenTest, AReverseOfTheSameOperationShowsNoDescriptionAndIsRefusedOnSaving)
 {
     OnNew([this](Detalhe_t& d) {
         Type(d.DBEdit1, QStringLiteral("16"));
@@ -342,7 +346,7 @@ TEST_F(DetailScreenTest, AReverseOfTheSameOperationShowsNoDescriptionAndIsRefuse
     EXPECT_FALSE(Stored(QStringLiteral("16"), QStringLiteral("DESCRICAO")).isValid());
 }
 
-TEST_F(DetailScreenTest, AnEmptiedReverseClearsItsDescriptionAndStopsTheSaveWhileFocused)
+TEST_P(DetailScreenTest, AnEmptiedReverseClearsItsDescriptionAndStopsTheSaveWhileFocused)
 {
     const auto before = Table();
     OnChange(QStringLiteral("50"), [this, &before](Detalhe_t& d) {
@@ -367,7 +371,7 @@ TEST_F(DetailScreenTest, AnEmptiedReverseClearsItsDescriptionAndStopsTheSaveWhil
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
-TEST_F(DetailScreenTest, TheKeyCanBeChangedAndTheDatabaseDecidesAClash)
+TEST_P(DetailScreenTest, TheKeyCanBeChangedAndTheDatabaseDecidesAClash)
 {
     OnChange(QStringLiteral("99"), [this](Detalhe_t& d) {
         Type(d.DBEdit1, QStringLiteral("98"));
@@ -389,7 +393,7 @@ TEST_F(DetailScreenTest, TheKeyCanBeChangedAndTheDatabaseDecidesAClash)
               QStringLiteral("Outras Operações de Entrada"));
 }
 
-TEST_F(DetailScreenTest, HostileValuesReachTheDatabaseAsValuesOnly)
+TEST_P(DetailScreenTest, HostileValuesReachTheDatabaseAsValuesOnly)
 {
     const QString code = QStringLiteral("'--");
     const QString description =
@@ -433,9 +437,9 @@ TEST_F(DetailScreenTest, HostileValuesReachTheDatabaseAsValuesOnly)
     EXPECT_EQ(Table().size(), 34);
 }
 
-TEST_F(FiscalReadOnlyUserTest, WithoutTheUpdateRightOpeningClearsTheRecordOnlyAndSavesNothing)
+TEST_P(ReadOnlyUserTest, WithoutTheUpdateRightOpeningClearsTheRecordOnlyAndSavesNothing)
 {
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_CUMULATIVO = 0.65, "
         "VINCULAR_RECEITA_TR = 1 WHERE CODIGO_SITUACAO_PIS_COFINS = '01'");
     ShowList();
     const auto before = Table();
@@ -457,7 +461,7 @@ TEST_F(FiscalReadOnlyUserTest, WithoutTheUpdateRightOpeningClearsTheRecordOnlyAn
                      0.65);
 }
 
-TEST_F(DetailScreenTest, TheGroupsAreWorkedByKeysAndTheirExitRuleWaitsForAControlOfTheScreen)
+TEST_P(DetailScreenTest, TheGroupsAreWorkedByKeysAndTheirExitRuleWaitsForAControlOfTheScreen)
 {
     QWidget other; // another window of the desktop
     other.setWindowTitle(QStringLiteral("Outra janela"));
@@ -492,7 +496,7 @@ TEST_F(DetailScreenTest, TheGroupsAreWorkedByKeysAndTheirExitRuleWaitsForAContro
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
-TEST_F(DetailScreenTest, AnExistingSituationsGroupsAreReadDisabledWithTheirItems)
+TEST_P(DetailScreenTest, AnExistingSituationsGroupsAreReadDisabledWithTheirItems)
 {
     OnChange(QStringLiteral("50"), [](Detalhe_t& d) {
         for (TDBRadioGroup* group : {d.rgOperacao, d.rgTipoTributacao}) {
@@ -518,12 +522,12 @@ TEST_F(DetailScreenTest, AnExistingSituationsGroupsAreReadDisabledWithTheirItems
     });
 }
 
-TEST_F(DetailScreenTest, TheReverseDescriptionIsReadAndElidedWithItsWholeText)
+TEST_P(DetailScreenTest, TheReverseDescriptionIsReadAndElidedWithItsWholeText)
 {
     const QString longText =
         QStringLiteral("Operação Tributável com Alíquota Básica, descrição longa demais para a "
                        "linha da tela de detalhe, que precisa ser abreviada com reticências");
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = 'Operação Tributável "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = 'Operação Tributável "
         "com Alíquota Básica, descrição longa demais para a linha da tela de detalhe, que "
         "precisa ser abreviada com reticências' WHERE CODIGO_SITUACAO_PIS_COFINS = '01'");
     Reopen();
@@ -583,7 +587,7 @@ private:
 
 // Leaving the operation group of a new situation whose code exists warns once, however the
 // group is left.
-TEST_F(DetailScreenTest, ADuplicateCodeIsWarnedOnceOnLeavingTheGroup)
+TEST_P(DetailScreenTest, ADuplicateCodeIsWarnedOnceOnLeavingTheGroup)
 {
     const struct
     {
@@ -618,7 +622,7 @@ TEST_F(DetailScreenTest, ADuplicateCodeIsWarnedOnceOnLeavingTheGroup)
 
 // With the cursor in an empty reverse code, every way of closing ends in the question about
 // unsaved changes; No discards and closes, Cancel stays.
-TEST_F(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
+TEST_P(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
 {
     const auto before = Table();
     const struct
@@ -665,5 +669,8 @@ TEST_F(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
     EXPECT_EQ(Table(), before);
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEngine, DetailScreenTest,
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
 
 } // namespace

@@ -15,23 +15,35 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <type_traits>
 
 // The register on a freshly seeded database, as the module runs it: the connection "Data_Base"
 // of a user, the current company set, the error dialog as the exception route, the shared
 // word-search lookup and the list screen created by the application object. A scripted person
-// answers the dialogs.
+// answers the dialogs. The database is an embedded file unless the fixture runs on each engine
+// (OnEachEngine); a server case is skipped when there is no test server.
 class FiscalTest : public ::testing::Test
 {
 protected:
     // The login user; DEMO may do everything, CONSULTA may only look.
     virtual QString User() const { return QStringLiteral("DEMO"); }
+    virtual Engine TestEngine() const { return Engine::Embedded; }
+    bool OnServer() const { return TestEngine() == Engine::Server; }
 
+    // Fixtures that extend SetUp return at once when it skipped the test.
     void SetUp() override
     {
+        if (OnServer() && !servertest::Available())
+            GTEST_SKIP() << servertest::SkipReason();
+        erp = std::make_unique<ErpTestDatabase>(TestEngine());
         database = std::make_unique<TDatabase>(QStringLiteral("Data_Base"));
-        database->SetParams({QStringLiteral("SERVER NAME=") + erp.path,
+        database->SetParams({QStringLiteral("SERVER NAME=") + erp->path,
                              QStringLiteral("USER NAME=") + User(),
                              QStringLiteral("BUSY TIMEOUT=200")});
         database->Open();
@@ -98,15 +110,12 @@ protected:
     // The stored table as another session reads it: one line per row, every column.
     QStringList Table() const
     {
-        erpdb::test::Db db(erp.path);
         QStringList lines;
-        for (const auto& row :
-             erpdb::test::Must(db.get(), "SELECT * FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                                         "ORDER BY CODIGO_SITUACAO_PIS_COFINS")
-                 .rows) {
+        for (const QVariantList& row :
+             Native(QStringLiteral("SELECT * FROM %1 ORDER BY CODIGO_SITUACAO_PIS_COFINS"))) {
             QStringList values;
             for (const QVariant& v : row)
-                values << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+                values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
             lines << values.join(QLatin1Char('|'));
         }
         return lines;
@@ -114,26 +123,69 @@ protected:
     // One stored value; an invalid QVariant when there is no such row.
     QVariant Stored(const QString& code, const QString& column) const
     {
-        erpdb::test::Db db(erp.path);
-        const erpdb::test::Result result = erpdb::test::Must(
-            db.get(),
-            QStringLiteral("SELECT %1, 1 FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                           "WHERE CODIGO_SITUACAO_PIS_COFINS = ?1")
-                .arg(column),
-            {code});
-        if (result.rows.empty())
+        const QList<QVariantList> rows =
+            Native(QStringLiteral("SELECT %1, 1 FROM %2 WHERE CODIGO_SITUACAO_PIS_COFINS = ?")
+                       .arg(column, QStringLiteral("%1")),
+                   {code});
+        if (rows.isEmpty())
             return {};
-        return result.value().isValid() ? result.value() : QVariant(QStringLiteral("<null>"));
+        return rows[0][0].isNull() ? QVariant(QStringLiteral("<null>")) : rows[0][0];
     }
-    // Runs SQLite statements on the file from another connection (test set-up only).
-    void Raw(const char* sql) const
+    // Runs Oracle statements from another session of the dataset layer (test set-up only).
+    void Raw(const QString& sql) const
     {
-        erpdb::test::Db db(erp.path);
+        const std::unique_ptr<TDatabase> other = erp->Connect(QStringLiteral("Raw_Base"));
+        RunSql(sql, QStringLiteral("Raw_Base"));
+    }
+    // Runs the engine's own statements from a connection of their own (test set-up only): the
+    // SQLite text on the file, the PostgreSQL statements on the server.
+    void Native(const char* embedded, const QStringList& server) const
+    {
+        if (OnServer()) {
+            servertest::ServerConnection db(erp->server->name());
+            for (const QString& sql : server)
+                db.exec(sql);
+            return;
+        }
+        erpdb::test::Db db(erp->path);
         char* error = nullptr;
-        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            ADD_FAILURE() << sql << " -> " << (error ? error : "");
+        if (sqlite3_exec(db.get(), embedded, nullptr, nullptr, &error) != SQLITE_OK) {
+            ADD_FAILURE() << embedded << " -> " << (error ? error : "");
             sqlite3_free(error);
         }
+    }
+    // The rows of a query on the register's table, named %1, with `?` bound to `args` in order,
+    // read by the engine itself.
+    QList<QVariantList> Native(const QString& query, const QVariantList& args = {}) const
+    {
+        QList<QVariantList> rows;
+        if (OnServer()) {
+            servertest::ServerConnection db(erp->server->name());
+            QSqlQuery q(db.db());
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            q.prepare(query.arg(QStringLiteral("valmo_fis.situacao_tributaria_pis_cofins")));
+            for (const QVariant& arg : args)
+                q.addBindValue(arg);
+            if (!q.exec()) {
+                ADD_FAILURE() << query.toStdString() << ": " << q.lastError().text().toStdString();
+                return rows;
+            }
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                rows << row;
+            }
+            return rows;
+        }
+        erpdb::test::Db db(erp->path);
+        for (const auto& row :
+             erpdb::test::Must(
+                 db.get(), query.arg(QStringLiteral("VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS")),
+                 args)
+                 .rows)
+            rows << QVariantList(row.begin(), row.end());
+        return rows;
     }
 
     static void Activate(QWidget* window)
@@ -165,7 +217,7 @@ protected:
                           box ? QPoint(6, button->height() / 2) : button->rect().center());
     }
 
-    ErpTestDatabase erp;
+    std::unique_ptr<ErpTestDatabase> erp;
     std::unique_ptr<TDatabase> database;
     TApplication app;
     ui::testing::ScriptedDialogs dialogs;
@@ -178,6 +230,33 @@ class FiscalReadOnlyUserTest : public FiscalTest
 protected:
     QString User() const override { return QStringLiteral("CONSULTA"); }
 };
+
+// `Fixture` on each engine: a test parameter of its own, or the first of a tuple.
+template <class Fixture, class Param = Engine>
+class OnEachEngine : public Fixture, public ::testing::WithParamInterface<Param>
+{
+protected:
+    Engine TestEngine() const override
+    {
+        if constexpr (std::is_same_v<Param, Engine>)
+            return this->GetParam();
+        else
+            return std::get<0>(this->GetParam());
+    }
+};
+
+// The user who may only look, on each engine.
+using ReadOnlyUserTest = OnEachEngine<FiscalReadOnlyUserTest>;
+
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << EngineName(engine);
+}
+
+inline std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info)
+{
+    return EngineName(info.param);
+}
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)

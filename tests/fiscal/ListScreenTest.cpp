@@ -17,7 +17,7 @@ const QString kDuplicate =
 const QString kInvalidReverse =
     QStringLiteral("A Situação Tributária Reversa de Pis/Cofins é inválida. Por favor verifique!");
 
-class ListScreenTest : public FiscalTest
+class ListScreen : public FiscalTest
 {
 protected:
     // Opens a new situation on the detail screen and lets `act` work on it as a person;
@@ -43,7 +43,9 @@ protected:
     }
 };
 
-TEST_F(ListScreenTest, ListsTheSeededSituationsInItsFourColumns)
+using ListScreenTest = OnEachEngine<ListScreen>;
+
+TEST_P(ListScreenTest, ListsTheSeededSituationsInItsFourColumns)
 {
     ShowList();
     EXPECT_EQ(lista->windowTitle(), QStringLiteral("Situacao Tributária PIS/COFINS"));
@@ -102,7 +104,7 @@ TEST_F(ListScreenTest, ListsTheSeededSituationsInItsFourColumns)
     EXPECT_TRUE(dialogs.Forms().isEmpty());
 }
 
-TEST_F(ListScreenTest, StatementsAreTheRegistersOwn)
+TEST_P(ListScreenTest, StatementsAreTheRegistersOwn)
 {
     EXPECT_EQ(
         MainTable().SQL().Lines().join(QLatin1Char('\n')),
@@ -155,9 +157,9 @@ TEST_F(ListScreenTest, StatementsAreTheRegistersOwn)
                        " WHERE CODIGO_SITUACAO_PIS_COFINS = :OLD_CODIGO_SITUACAO_PIS_COFINS"));
 }
 
-TEST_F(ListScreenTest, NullKindAndOperationListEmptyOpenAsOthersAndAreStoredSo)
+TEST_P(ListScreenTest, NullKindAndOperationListEmptyOpenAsOthersAndAreStoredSo)
 {
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_TIPO_TRIBUTACAO = NULL, "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_TIPO_TRIBUTACAO = NULL, "
         "OPERACAO = NULL, POSSUI_EXCECAO_BASE_PIS_COFINS = NULL, DEDUZ_FECP_BASE_PIS = NULL "
         "WHERE CODIGO_SITUACAO_PIS_COFINS = '99'");
     ShowList();
@@ -188,10 +190,10 @@ TEST_F(ListScreenTest, NullKindAndOperationListEmptyOpenAsOthersAndAreStoredSo)
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
-TEST_F(ListScreenTest, NewCodesAreComparedWithZerosPaddedOnTheLeft)
+TEST_P(ListScreenTest, NewCodesAreComparedWithZerosPaddedOnTheLeft)
 {
     // A code stored unpadded ("07" and "7" cannot both be stored: they are one code).
-    Raw("UPDATE VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SITUACAO_PIS_COFINS = '7' "
+    Raw("UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET CODIGO_SITUACAO_PIS_COFINS = '7' "
         "WHERE CODIGO_SITUACAO_PIS_COFINS = '07'");
     ShowList();
     const struct
@@ -235,7 +237,7 @@ TEST_F(ListScreenTest, NewCodesAreComparedWithZerosPaddedOnTheLeft)
     EXPECT_EQ(Table().size(), 34);
 }
 
-TEST_F(ListScreenTest, FourCharacterCodesPassTheCheckAndTheDatabaseRefusesThem)
+TEST_P(ListScreenTest, FourCharacterCodesPassTheCheckAndTheDatabaseRefusesThem)
 {
     ShowList();
     const auto before = Table();
@@ -255,7 +257,7 @@ TEST_F(ListScreenTest, FourCharacterCodesPassTheCheckAndTheDatabaseRefusesThem)
     EXPECT_EQ(Table(), before);
 }
 
-TEST_F(ListScreenTest, TheReverseSituationMustExistAndBelongToAnotherOperation)
+TEST_P(ListScreenTest, TheReverseSituationMustExistAndBelongToAnotherOperation)
 {
     ShowList();
     const struct
@@ -302,7 +304,7 @@ TEST_F(ListScreenTest, TheReverseSituationMustExistAndBelongToAnotherOperation)
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
-TEST_F(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
+TEST_P(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
 {
     ShowList();
     TcxGridDBTableView* view = lista->cxGrid1DBTableView1;
@@ -318,7 +320,7 @@ TEST_F(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
               QStringLiteral("F_SituacaoTributariaPisCofinsDetalhe"));
     EXPECT_EQ(MainTable().State(), TDataSetState::dsBrowse);
 
-    Raw("DELETE FROM VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS");
+    Raw("DELETE FROM VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS");
     MainTable().Close();
     MainTable().Open();
     EXPECT_FALSE(lista->B_Altera->isEnabled());
@@ -326,7 +328,7 @@ TEST_F(ListScreenTest, DoubleClickChangesTheRowOnlyWhenChangingIsOffered)
     EXPECT_EQ(dialogs.Forms().size(), 1);
 }
 
-TEST_F(ListScreenTest, DeleteAsksAndRemovesTheRowOnYesOnly)
+TEST_P(ListScreenTest, DeleteAsksAndRemovesTheRowOnYesOnly)
 {
     ShowList();
     GoTo(QStringLiteral("99"));
@@ -345,7 +347,7 @@ TEST_F(ListScreenTest, DeleteAsksAndRemovesTheRowOnYesOnly)
     EXPECT_EQ(Table().size(), 32);
 }
 
-TEST_F(ListScreenTest, ToolbarsFollowTheLanguageWhileTheScreensOwnTextsStayPortuguese)
+TEST_F(ListScreen, ToolbarsFollowTheLanguageWhileTheScreensOwnTextsStayPortuguese)
 {
     TLangDispatcher dispatcher;
     const struct
@@ -376,7 +378,7 @@ TEST_F(ListScreenTest, ToolbarsFollowTheLanguageWhileTheScreensOwnTextsStayPortu
     }
 }
 
-TEST_F(FiscalReadOnlyUserTest, AUserWhoMayOnlyLookGetsNeitherNewNorDelete)
+TEST_P(ReadOnlyUserTest, AUserWhoMayOnlyLookGetsNeitherNewNorDelete)
 {
     ShowList();
     EXPECT_FALSE(lista->B_Novo->isEnabled());
@@ -388,7 +390,7 @@ TEST_F(FiscalReadOnlyUserTest, AUserWhoMayOnlyLookGetsNeitherNewNorDelete)
 
 // The list says under the grid how many situations it lists and whether a filter is active, in
 // words a screen reader reads; reading the list again keeps the columns as fitted.
-TEST_F(ListScreenTest, TheCountAndTheFilterShowUnderTheGridAndTheColumnsKeepTheirWidths)
+TEST_P(ListScreenTest, TheCountAndTheFilterShowUnderTheGridAndTheColumnsKeepTheirWidths)
 {
     ShowList();
     QHeaderView* header = lista->cxGrid1DBTableView1->horizontalHeader();
@@ -474,7 +476,7 @@ TEST_F(ListScreenTest, TheCountAndTheFilterShowUnderTheGridAndTheColumnsKeepThei
 }
 
 // When the detail screen or a question ends, the list window has the keyboard again.
-TEST_F(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDeleteQuestion)
+TEST_P(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDeleteQuestion)
 {
     ShowList();
     QWidget* grid = lista->cxGrid1DBTableView1;
@@ -501,5 +503,10 @@ TEST_F(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDelet
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(Stored(QStringLiteral("99"), QStringLiteral("DESCRICAO")).isValid());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEngine, ListScreenTest,
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
+INSTANTIATE_TEST_SUITE_P(OnEngine, ReadOnlyUserTest,
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
 
 } // namespace

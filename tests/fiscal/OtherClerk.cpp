@@ -1,8 +1,10 @@
-// Another clerk's session in a process of its own: opens the database as the module does (the
-// dataset layer with the Oracle profile), runs each Oracle statement given, commits, prints
-// "done" and ends. A failure is printed on standard error with exit code 1.
+// Another clerk's session in a process of its own: opens the database (a file, or a server's
+// postgresql:// URI with the password from libpq) as the module does (the dataset layer with the
+// Oracle profile), runs each Oracle statement given, commits, prints "done" and ends. A failure
+// is printed on standard error with exit code 1.
 //
-//     fiscal_other_clerk DATABASE.db "UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ..." ...
+//     fiscal_other_clerk DATABASE.db|URI "UPDATE VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ..."
+//     ...
 #include "platform/core/Exception.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"

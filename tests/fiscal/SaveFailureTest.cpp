@@ -17,7 +17,7 @@ enum class Step
 
 const char* kInjectedMessage = "Falha injetada pelo teste";
 
-class SaveFailureTest : public FiscalTest, public ::testing::WithParamInterface<Step>
+class SaveFailureTest : public OnEachEngine<FiscalTest, std::tuple<Engine, Step>>
 {
 protected:
     using Detalhe_t_ref = TF_SituacaoTributariaPisCofinsDetalhe&;
@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         FiscalTest::SetUp();
+        if (IsSkipped())
+            return;
         ShowList();
     }
     void TearDown() override
@@ -36,52 +38,89 @@ protected:
         FiscalTest::TearDown();
     }
 
+    // A trigger that refuses every `event` (INSERT, UPDATE or DELETE) on the register's table.
+    void Refuse(const char* event) const
+    {
+        const QString embedded =
+            QStringLiteral(
+                "CREATE TRIGGER FALHA_TESTE BEFORE %1 ON "
+                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                "BEGIN SELECT RAISE(ABORT, 'ORA-20001: Falha injetada pelo teste'); END;")
+                .arg(QLatin1String(event));
+        Native(embedded.toUtf8().constData(),
+               {QStringLiteral("CREATE FUNCTION valmo_fis.falha_teste() RETURNS trigger LANGUAGE "
+                               "plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: Falha injetada "
+                               "pelo teste'; END $$"),
+                QStringLiteral("CREATE TRIGGER falha_teste BEFORE %1 ON "
+                               "valmo_fis.situacao_tributaria_pis_cofins FOR EACH ROW EXECUTE "
+                               "FUNCTION valmo_fis.falha_teste()")
+                    .arg(QLatin1String(event))});
+    }
+
     // Brings the failure about; returns the message the person is to see.
     QString Inject(Step step)
     {
         switch (step) {
         case Step::Insert:
-            Raw("CREATE TRIGGER FALHA_TESTE BEFORE INSERT ON "
-                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                "BEGIN SELECT RAISE(ABORT, 'ORA-20001: Falha injetada pelo teste'); END;");
+            Refuse("INSERT");
             return QString::fromUtf8(kInjectedMessage);
         case Step::Modify:
-            Raw("CREATE TRIGGER FALHA_TESTE BEFORE UPDATE ON "
-                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                "BEGIN SELECT RAISE(ABORT, 'ORA-20001: Falha injetada pelo teste'); END;");
+            Refuse("UPDATE");
             return QString::fromUtf8(kInjectedMessage);
         case Step::Delete:
-            Raw("CREATE TRIGGER FALHA_TESTE BEFORE DELETE ON "
-                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                "BEGIN SELECT RAISE(ABORT, 'ORA-20001: Falha injetada pelo teste'); END;");
+            Refuse("DELETE");
             return QString::fromUtf8(kInjectedMessage);
         case Step::Commit:
             // A deferred reference to a missing row: statements pass, the commit is refused.
-            Raw("CREATE TABLE FALHA_PAI(ID INTEGER PRIMARY KEY);"
-                "CREATE TABLE FALHA_FILHO(ID INTEGER REFERENCES FALHA_PAI(ID) "
-                "DEFERRABLE INITIALLY DEFERRED);"
-                "CREATE TRIGGER FALHA_TESTE_I AFTER INSERT ON "
-                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                "BEGIN INSERT INTO FALHA_FILHO VALUES (999); END;"
-                "CREATE TRIGGER FALHA_TESTE_U AFTER UPDATE ON "
-                "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
-                "BEGIN INSERT INTO FALHA_FILHO VALUES (999); END;");
-            sqlite3_exec(database->EmbeddedHandle(), "PRAGMA foreign_keys = ON", nullptr, nullptr,
-                         nullptr);
+            Native("CREATE TABLE FALHA_PAI(ID INTEGER PRIMARY KEY);"
+                   "CREATE TABLE FALHA_FILHO(ID INTEGER REFERENCES FALHA_PAI(ID) "
+                   "DEFERRABLE INITIALLY DEFERRED);"
+                   "CREATE TRIGGER FALHA_TESTE_I AFTER INSERT ON "
+                   "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                   "BEGIN INSERT INTO FALHA_FILHO VALUES (999); END;"
+                   "CREATE TRIGGER FALHA_TESTE_U AFTER UPDATE ON "
+                   "VALMO_FIS_SITUACAO_TRIBUTARIA_PIS_COFINS "
+                   "BEGIN INSERT INTO FALHA_FILHO VALUES (999); END;",
+                   {QStringLiteral("CREATE TABLE valmo_fis.falha_pai(id integer PRIMARY KEY)"),
+                    QStringLiteral("CREATE TABLE valmo_fis.falha_filho(id integer REFERENCES "
+                                   "valmo_fis.falha_pai(id) DEFERRABLE INITIALLY DEFERRED)"),
+                    QStringLiteral("CREATE FUNCTION valmo_fis.falha_teste() RETURNS trigger "
+                                   "LANGUAGE plpgsql AS $$ BEGIN INSERT INTO valmo_fis.falha_filho "
+                                   "VALUES (999); RETURN NULL; END $$"),
+                    QStringLiteral("CREATE TRIGGER falha_teste AFTER INSERT OR UPDATE ON "
+                                   "valmo_fis.situacao_tributaria_pis_cofins FOR EACH ROW "
+                                   "EXECUTE FUNCTION valmo_fis.falha_teste()")});
+            if (!OnServer())
+                sqlite3_exec(database->EmbeddedHandle(), "PRAGMA foreign_keys = ON", nullptr,
+                             nullptr, nullptr);
             return {};
         case Step::Locked:
-            lockHolder.start(QStringLiteral(LOCK_HOLDER), {erp.path});
+            // On the server the clerk's connection waits for a lock as long as the file's busy
+            // timeout, then fails.
+            if (OnServer())
+                OnClerksConnection(QStringLiteral("SET lock_timeout = 200"));
+            lockHolder.start(QStringLiteral(LOCK_HOLDER), {erp->path});
             EXPECT_TRUE(lockHolder.waitForReadyRead(5000));
             EXPECT_EQ(lockHolder.readLine().trimmed(), QByteArray("locked"));
             return {};
         case Step::ReadOnly:
             // Running as root, file permissions would not stop the writes: the connection is
             // made read-only instead, which fails every write as a read-only file does.
-            sqlite3_exec(database->EmbeddedHandle(), "PRAGMA query_only = ON", nullptr, nullptr,
-                         nullptr);
+            if (OnServer())
+                OnClerksConnection(
+                    QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+            else
+                sqlite3_exec(database->EmbeddedHandle(), "PRAGMA query_only = ON", nullptr, nullptr,
+                             nullptr);
             return {};
         }
         return {};
+    }
+    // A server setting of the clerk's own connection.
+    void OnClerksConnection(const QString& sql) const
+    {
+        QSqlQuery query(database->Connection());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
     }
 
     // Asserts what a failed save must leave: the screen open, the record still being edited with
@@ -118,7 +157,7 @@ class DeleteFailureTest : public SaveFailureTest
 TEST_P(NewSaveFailureTest, TheNewSituationStaysOnScreenAndTheTableUnchanged)
 {
     const auto before = Table();
-    const QString message = Inject(GetParam());
+    const QString message = Inject(std::get<1>(GetParam()));
     dialogs.OnModal([&](TForm& form) {
         Activate(&form);
         TF_SituacaoTributariaPisCofinsDetalhe& d = Detalhe();
@@ -141,7 +180,7 @@ TEST_P(NewSaveFailureTest, TheNewSituationStaysOnScreenAndTheTableUnchanged)
 TEST_P(ChangeSaveFailureTest, TheChangeStaysOnScreenAndTheTableUnchanged)
 {
     const auto before = Table();
-    const QString message = Inject(GetParam());
+    const QString message = Inject(std::get<1>(GetParam()));
     GoTo(QStringLiteral("50"));
     dialogs.OnModal([&](TForm& form) {
         Activate(&form);
@@ -165,7 +204,7 @@ TEST_P(ChangeSaveFailureTest, TheChangeStaysOnScreenAndTheTableUnchanged)
 TEST_P(DeleteFailureTest, TheRowComesBack)
 {
     const auto before = Table();
-    Inject(GetParam());
+    Inject(std::get<1>(GetParam()));
     GoTo(QStringLiteral("99"));
     dialogs.Answer(mrYes);
     ExpectErrorDialog();
@@ -177,22 +216,29 @@ TEST_P(DeleteFailureTest, TheRowComesBack)
     GoTo(QStringLiteral("99"));
 }
 
-std::string StepName(const ::testing::TestParamInfo<Step>& info)
+std::string StepName(const ::testing::TestParamInfo<SaveFailureTest::ParamType>& info)
 {
     static const char* const names[] = {"Insert", "Modify", "Commit",
                                         "Delete", "Locked", "ReadOnly"};
-    return names[static_cast<int>(info.param)];
+    return std::string(names[static_cast<int>(std::get<1>(info.param))]) + '_' +
+           EngineName(std::get<0>(info.param));
 }
 
+const auto kEngines = ::testing::Values(Engine::Embedded, Engine::Server);
+
 INSTANTIATE_TEST_SUITE_P(EachStep, NewSaveFailureTest,
-                         ::testing::Values(Step::Insert, Step::Commit, Step::Locked,
-                                           Step::ReadOnly),
+                         ::testing::Combine(kEngines,
+                                            ::testing::Values(Step::Insert, Step::Commit,
+                                                              Step::Locked, Step::ReadOnly)),
                          StepName);
 INSTANTIATE_TEST_SUITE_P(EachStep, ChangeSaveFailureTest,
-                         ::testing::Values(Step::Modify, Step::Commit, Step::Locked,
-                                           Step::ReadOnly),
+                         ::testing::Combine(kEngines,
+                                            ::testing::Values(Step::Modify, Step::Commit,
+                                                              Step::Locked, Step::ReadOnly)),
                          StepName);
 INSTANTIATE_TEST_SUITE_P(EachStep, DeleteFailureTest,
-                         ::testing::Values(Step::Delete, Step::Locked, Step::ReadOnly), StepName);
+                         ::testing::Combine(kEngines, ::testing::Values(Step::Delete, Step::Locked,
+                                                                        Step::ReadOnly)),
+                         StepName);
 
 } // namespace
