@@ -173,4 +173,38 @@ TEST_F(ServerHostTest, ASituationSavedByOneHostIsReadByASecondHostOnTheSameServe
         << second.out.toStdString();
 }
 
+// What the host cannot do on a server is refused with a message, before it touches the database.
+TEST_F(ServerHostTest, APasswordInTheUriAndAPictureOfTheDetailScreenAreRefused)
+{
+    const servertest::ServerDatabase database;
+    settings::StoreRolePassword(database.uri(), database.rolePassword);
+    QUrl withPassword(database.uri());
+    withPassword.setPassword(QStringLiteral("Zebra9pw"));
+    const struct
+    {
+        const char* name;
+        QString uri;
+        QStringList extra;
+        const char* message;
+    } cases[] = {
+        {"password in the URI",
+         withPassword.toString(),
+         {},
+         "erp-host: The database URI must not hold a password"},
+        {"detail picture",
+         database.uri(),
+         {QStringLiteral("--screenshot"), dir->filePath(QStringLiteral("list.png")),
+          QStringLiteral("--detail-screenshot"), dir->filePath(QStringLiteral("detail.png"))},
+         "erp-host: The detail screen's picture is taken from an embedded database file only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PersonRun run = runHost(c.uri, QStringLiteral("list"), c.extra);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Zebra9pw")));
+        EXPECT_TRUE(run.said.isEmpty()) << run.out.toStdString();
+    }
+}
+
 } // namespace
