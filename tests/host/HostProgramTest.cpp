@@ -13,6 +13,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+// Engine names in failure messages.
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << EngineName(engine);
+}
+
 namespace {
 
 struct HostRun
