@@ -1,6 +1,7 @@
 #include "platform/db/PgCursor.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/Variant.h"
 #include "platform/db/PgReaderPool.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/oracle/Lexer.h"
@@ -92,7 +93,8 @@ int digits(const char* text, int count)
 }
 
 // A date or timestamp as the server writes it (ISO: 2020-03-15 13:45:00.5, with a zone for a
-// timestamp with time zone, which is the session's: the wall clock is kept).
+// timestamp with time zone, which is the session's: the wall clock is kept). The value is a
+// calendar one, free of this computer's zone, so a midnight its daylight saving skips stays.
 QDateTime parseTimestamp(const char* text, int size)
 {
     if (size < 10 || text[4] != '-' || text[7] != '-')
@@ -101,7 +103,7 @@ QDateTime parseTimestamp(const char* text, int size)
     if (!date.isValid())
         return {};
     if (size < 19 || text[10] != ' ')
-        return QDateTime(date, QTime(0, 0));
+        return datetime::calendarValue(date);
     int ms = 0;
     if (size > 20 && text[19] == '.') {
         int scale = 100;
@@ -109,7 +111,7 @@ QDateTime parseTimestamp(const char* text, int size)
             ms += (text[i] - '0') * scale;
     }
     const QTime time(digits(text + 11, 2), digits(text + 14, 2), digits(text + 17, 2), ms);
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return time.isValid() ? datetime::calendarValue(date, time) : QDateTime();
 }
 
 } // namespace

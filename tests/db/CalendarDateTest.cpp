@@ -68,30 +68,47 @@ TEST_P(DayNumberTest, DayNumbersConvertWithoutLocalTime)
 
 TEST_P(CalendarDateTest, DatesComputeAsWritten)
 {
-    if (onServer())
-        GTEST_SKIP() << "On the server TO_DATE reads the text in the session's zone (a midnight "
-                        "Brazil skipped becomes 01:00) and a date minus a date gives an interval, "
-                        "not a number of days";
     auto dates =
         query({QStringLiteral("SELECT TO_DATE('04/11/2018', 'DD/MM/YYYY') A,"),
                QStringLiteral("       TO_DATE('03/11/2018 12:00', 'DD/MM/YYYY HH24:MI') + 1 B,"),
                QStringLiteral("       TO_DATE('05/11/2018', 'DD/MM/YYYY') - TO_DATE('03/11/2018', "
                               "'DD/MM/YYYY') C,"),
-               QStringLiteral("       ADD_MONTHS(TO_DATE('04/10/2018', 'DD/MM/YYYY'), 1) D"),
+               QStringLiteral("       ADD_MONTHS(TO_DATE('04/10/2018', 'DD/MM/YYYY'), 1) D,"),
+               QStringLiteral("       TO_DATE('04/11/2018 18:00', 'DD/MM/YYYY HH24:MI') - 0.75 E,"),
+               QStringLiteral("       TO_DATE('04/11/2018 06:00', 'DD/MM/YYYY HH24:MI') - "
+                              "TO_DATE('03/11/2018', 'DD/MM/YYYY') F,"),
+               QStringLiteral("       TRUNC(TO_DATE('04/11/2018 13:30', 'DD/MM/YYYY HH24:MI')) G,"),
+               QStringLiteral("       LAST_DAY(TO_DATE('04/02/2020', 'DD/MM/YYYY')) H,"),
+               QStringLiteral("       ADD_MONTHS(TO_DATE('31/01/2020', 'DD/MM/YYYY'), 1) I,"),
+               QStringLiteral("       MONTHS_BETWEEN(TO_DATE('04/11/2018', 'DD/MM/YYYY'), "
+                              "TO_DATE('04/10/2018', 'DD/MM/YYYY')) J,"),
+               QStringLiteral("       MONTHS_BETWEEN(TO_DATE('20/11/2018', 'DD/MM/YYYY'), "
+                              "TO_DATE('04/11/2018', 'DD/MM/YYYY')) K,"),
+               QStringLiteral("       TRUNC(SYSDATE) - TRUNC(SYSDATE - 1) L,"),
+               QStringLiteral("       1.5 + TO_DATE('03/11/2018', 'DD/MM/YYYY') M"),
                QStringLiteral("  FROM DUAL")});
     dates->Open();
-    EXPECT_FALSE(dates->FieldByName(QStringLiteral("A")).IsNull());
-    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("A")).AsDateTime(), 43408.0);
-    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("B")).AsDateTime(), 43408.5);
-    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("C")).AsFloat(), 2.0);
-    EXPECT_DOUBLE_EQ(dates->FieldByName(QStringLiteral("D")).AsDateTime(), 43408.0);
+    const auto value = [&](const char* name) { return dates->FieldByName(QLatin1String(name)); };
+    EXPECT_FALSE(value("A").IsNull());
+    const struct
+    {
+        const char* column;
+        double day;
+    } moments[] = {{"A", 43408.0}, {"B", 43408.5}, {"D", 43408.0}, {"E", 43408.0},
+                   {"G", 43408.0}, {"H", 43890.0}, {"I", 43890.0}, {"M", 43408.5}};
+    for (const auto& m : moments)
+        EXPECT_DOUBLE_EQ(value(m.column).AsDateTime(), m.day) << m.column;
+    const struct
+    {
+        const char* column;
+        double number;
+    } numbers[] = {{"C", 2.0}, {"F", 1.25}, {"J", 1.0}, {"K", 16.0 / 31.0}, {"L", 1.0}};
+    for (const auto& n : numbers)
+        EXPECT_DOUBLE_EQ(value(n.column).AsFloat(), n.number) << n.column;
 }
 
 TEST_P(CalendarDateTest, DatesReadAndWriteAsWritten)
 {
-    if (onServer() && QLatin1String(zone()) == QLatin1String("America/Sao_Paulo"))
-        GTEST_SKIP() << "On the server a date at a midnight Brazil skipped reads back as null: the "
-                        "driver makes a local QDateTime of the timestamp, which does not exist";
     const auto insert = [this](const char* codigo, double day) {
         elsewhere(QStringLiteral("INSERT INTO ITEM(CODIGO, DESCRICAO, DATA) VALUES(:CODIGO, 'a', "
                                  ":DATA)"),

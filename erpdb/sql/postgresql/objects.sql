@@ -52,6 +52,8 @@ BEGIN
     DELETE FROM valmo_fis.inconsistencia_contabilizacao_rows WHERE sid = pg_backend_pid();
     INSERT INTO valmo.sessao_pacote(nome, valor_texto) VALUES ('USUARIO', upper(usuario));
     RESET datestyle;
+    -- Oracle's DATE arithmetic (schema ORA_OPERATORS) before the server's own operators.
+    PERFORM set_config('search_path', 'ora_operators, pg_catalog, public, oracle', false);
 END $$;
 
 -- NLS settings of the session (Brazilian conventions). The server reads a text compared with or
@@ -289,5 +291,75 @@ BEGIN
                        'FUNCTION = valmo.ora_text_%s_number)', op.symbol, op.name);
         EXECUTE format('CREATE OPERATOR valmo.%s (LEFTARG = text, RIGHTARG = text, '
                        'FUNCTION = %s)', op.symbol, op.text_function);
+    END LOOP;
+END $$;
+
+-- Oracle's DATE is a wall clock without time zone: a text read as a date, a date moved by days
+-- or months and the days between two dates never pass through the session's zone, so a
+-- midnight its daylight saving skips (Brazil, 2018-11-04) stays as written.
+CREATE FUNCTION valmo.ora_to_date(texto text, mascara text) RETURNS timestamp
+LANGUAGE sql STABLE STRICT SET TimeZone = 'UTC' AS $$
+    SELECT CAST(to_timestamp(texto, mascara) AS timestamp(0))
+$$;
+-- The same day of a month `meses` away; from the last day of a month, the last day.
+CREATE FUNCTION valmo.ora_add_months(data timestamp, meses numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT CASE WHEN date_part('day', data + interval '1 day') = 1
+                THEN date_trunc('month', data) + make_interval(months => trunc(meses)::integer + 1)
+                     - interval '1 day' + (data::time)::interval
+                ELSE data + make_interval(months => trunc(meses)::integer) END
+$$;
+CREATE FUNCTION valmo.ora_last_day(data timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT date_trunc('month', data) + interval '1 month' - interval '1 day'
+           + (data::time)::interval
+$$;
+-- Whole months when the days of the month are the same or both the last; otherwise the rest in
+-- months of 31 days.
+CREATE FUNCTION valmo.ora_months_between(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT (extract(year FROM a) - extract(year FROM b)) * 12
+           + extract(month FROM a) - extract(month FROM b)
+           + CASE WHEN extract(day FROM a) = extract(day FROM b)
+                       OR (date_part('day', a + interval '1 day') = 1
+                           AND date_part('day', b + interval '1 day') = 1) THEN 0
+                  ELSE (extract(day FROM a) * 86400 + extract(epoch FROM a::time)
+                        - extract(day FROM b) * 86400 - extract(epoch FROM b::time)) / (31 * 86400)
+             END
+$$;
+
+-- DATE - DATE is a number of days (with its fraction), DATE + or - a number moves the date by
+-- days and fractions of a day, to the second. The session finds this schema before pg_catalog,
+-- so these operators take the place of the server's interval arithmetic.
+CREATE SCHEMA ora_operators;
+CREATE FUNCTION ora_operators.date_minus_date(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT extract(epoch FROM a OPERATOR(pg_catalog.-) b) / 86400
+$$;
+CREATE OPERATOR ora_operators.- (LEFTARG = timestamp, RIGHTARG = timestamp,
+                                 FUNCTION = ora_operators.date_minus_date);
+-- One set per type a number comes as: an exact match wins over orafce's operators of its own
+-- DATE type.
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric'] LOOP
+        EXECUTE format('CREATE FUNCTION ora_operators.date_plus_days(data timestamp, dias %s) '
+                       'RETURNS timestamp LANGUAGE sql IMMUTABLE STRICT AS '
+                       '''SELECT CAST(data + make_interval(secs => round(dias * 86400)) '
+                       'AS timestamp(0))''', t);
+        EXECUTE format('CREATE FUNCTION ora_operators.date_minus_days(data timestamp, dias %s) '
+                       'RETURNS timestamp LANGUAGE sql IMMUTABLE STRICT AS '
+                       '''SELECT ora_operators.date_plus_days(data, -dias)''', t);
+        EXECUTE format('CREATE FUNCTION ora_operators.days_plus_date(dias %s, data timestamp) '
+                       'RETURNS timestamp LANGUAGE sql IMMUTABLE STRICT AS '
+                       '''SELECT ora_operators.date_plus_days(data, dias)''', t);
+        EXECUTE format('CREATE OPERATOR ora_operators.+ (LEFTARG = timestamp, RIGHTARG = %s, '
+                       'FUNCTION = ora_operators.date_plus_days)', t);
+        EXECUTE format('CREATE OPERATOR ora_operators.- (LEFTARG = timestamp, RIGHTARG = %s, '
+                       'FUNCTION = ora_operators.date_minus_days)', t);
+        EXECUTE format('CREATE OPERATOR ora_operators.+ (LEFTARG = %s, RIGHTARG = timestamp, '
+                       'FUNCTION = ora_operators.days_plus_date)', t);
     END LOOP;
 END $$;

@@ -257,8 +257,9 @@ Items Pad(const QString& function, const std::vector<Items>& args)
     return {Word(function.toLower()), Group(std::move(call))};
 }
 
-// TO_DATE(text[, mask]) as a timestamp to the second; without a mask the session's format.
-Items ToDate(const std::vector<Items>& args)
+// TO_DATE(text[, mask]) as a timestamp to the second; without a mask the session's format. The
+// server's VALMO.ORA_TO_DATE reads the text without the session's time zone.
+Items ToDate(const std::vector<Items>& args, bool zoneFree)
 {
     Items call = args[0];
     call.push_back(Comma());
@@ -266,6 +267,8 @@ Items ToDate(const std::vector<Items>& args)
         Append(call, args[1]);
     else
         call.push_back(Token(Tok::String, QStringLiteral("DD/MM/YYYY HH24:MI:SS")));
+    if (zoneFree)
+        return {Word(QStringLiteral("valmo.ora_to_date")), Group(std::move(call))};
     Items timestamp{Word(QStringLiteral("to_timestamp")), Group(std::move(call))};
     return CastTo(timestamp, "timestamp(0)");
 }
@@ -490,8 +493,10 @@ bool PgTranslator::RewriteFunction(Items& items, int i)
                (args.size() == 2 || args.size() == 3)) {
         replacement = Pad(name, args);
     } else if (name == QLatin1String("TO_DATE") && (args.size() == 1 || args.size() == 2)) {
-        replacement = ToDate(args);
-    } else if ((name == QLatin1String("TO_CHAR") || name == QLatin1String("TO_NUMBER")) &&
+        replacement = ToDate(args, m_cat.routines.contains(QStringLiteral("VALMO.ORA_TO_DATE")));
+    } else if ((name == QLatin1String("TO_CHAR") || name == QLatin1String("TO_NUMBER") ||
+                name == QLatin1String("ADD_MONTHS") || name == QLatin1String("LAST_DAY") ||
+                name == QLatin1String("MONTHS_BETWEEN")) &&
                m_cat.routines.contains(QStringLiteral("VALMO.ORA_") + name)) {
         replacement = {Word(QStringLiteral("valmo.ora_") + name.toLower()), items[i + 1]};
     } else if ((name == QLatin1String("UNACCENT") || name == QLatin1String("UNACCENT_UPPER") ||
