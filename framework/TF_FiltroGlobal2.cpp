@@ -638,10 +638,14 @@ QString TF_FiltroGlobal2::listaDentro(const TField& field, const QString& value)
     return literals.join(QLatin1Char(','));
 }
 
+// Tries the statement up to its criteria without reading a row: the lines after the criteria
+// (GROUP BY, ORDER BY) stay, as the database must judge a column beside an aggregate with them.
 bool TF_FiltroGlobal2::TestaCriterio(TQuery& query)
 {
     query.SQL().Add(Q_Criterio->IsEmpty() ? QStringLiteral("WHERE 1 = 0")
                                           : QStringLiteral("AND 1 = 0"));
+    for (const QString& line : m_ordering)
+        query.SQL().Add(line);
     for (int i = 0; i < ParametersValues.size() && i < query.ParamCount(); ++i)
         query.Params(i).SetValue(ParametersValues[i]);
     try {

@@ -145,7 +145,9 @@ TEST_P(FilterDialogTest, OneCriterionGoesBetweenTheMarkersAndKeepsTheOrdering)
                      "  \"ESPECIE\" = 'BETA'", "/* Clausula ORDER BY */", "ORDER BY CHAVE"}));
     EXPECT_TRUE(MainTable.Active());
     EXPECT_EQ(Keys(), QList<int>({2}));
-    EXPECT_EQ(dialog.QryTeste->SQL().Lines().last(), "AND 1 = 0");
+    // The trial ends with its false condition before the ordering part.
+    EXPECT_EQ(dialog.QryTeste->SQL().Lines().mid(dialog.QryTeste->SQL().Lines().size() - 3),
+              QStringList({"AND 1 = 0", "/* Clausula ORDER BY */", "ORDER BY CHAVE"}));
     EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
@@ -236,7 +238,8 @@ TEST_P(FilterDialogTest, NoCriteriaRemovesTheFilterAndTheTrialUsesWhere)
     EXPECT_EQ(MainTable.SQL().Lines(), QStringList({"select CHAVE, ESPECIE, DATA, CODIGO_EMPRESA",
                                                     "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
                                                     "/* Clausula ORDER BY */", "ORDER BY CHAVE"}));
-    EXPECT_EQ(dialog.QryTeste->SQL().Lines().last(), "WHERE 1 = 0");
+    EXPECT_EQ(dialog.QryTeste->SQL().Lines().mid(dialog.QryTeste->SQL().Lines().size() - 3),
+              QStringList({"WHERE 1 = 0", "/* Clausula ORDER BY */", "ORDER BY CHAVE"}));
     EXPECT_EQ(Keys(), QList<int>({1, 2, 3, 4, 5}));
 }
 
@@ -670,15 +673,20 @@ TEST_P(FilterDialogTest, ARefusedCriterionKeepsTheDialogOpenAndSaysWhich)
     EXPECT_EQ(Keys(), QList<int>({2, 3}));
 }
 
-// A statement the database refuses names the first criterion that makes it fail.
+// On a grouped statement the trial keeps the lines after the criteria: a criterion on the grouped
+// column is accepted, and a refused statement names the first criterion that makes it fail.
 TEST_P(FilterDialogTest, AStatementTheDatabaseRefusesNamesTheCriterion)
 {
-    if (engine() == Engine::Server)
-        GTEST_SKIP() << "The trial of each criterion leaves out the lines after the criteria (here "
-                        "GROUP BY): the server, as Oracle, refuses a column beside an aggregate "
-                        "without it, so criterion 1 is named; SQLite accepts the bare column";
     SetStatement({"select CHAVE, count(*) N", "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
-                  "/* Clausula WHERE */", "/* Clausula ORDER BY */", "group by CHAVE"});
+                  "/* Clausula WHERE */", "/* Clausula ORDER BY */", "group by CHAVE",
+                  "order by CHAVE"});
+    {
+        TF_FiltroGlobal2 dialog;
+        Run(dialog, {{"E", "CHAVE", "MAIOR", "3", ""}});
+        EXPECT_TRUE(dialog.OK);
+        EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.LastMessage().text.toStdString();
+        EXPECT_EQ(Keys(), QList<int>({4, 5}));
+    }
     TF_FiltroGlobal2 dialog;
     // N counts rows: a WHERE cannot compare an aggregate.
     Run(dialog, {{"E", "CHAVE", "MAIOR", "1", ""}, {"E", "N", "MAIOR", "0", ""}});
