@@ -703,6 +703,21 @@ std::vector<SqlCase> Cases()
          .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;"),
                    S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
                      "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
+        // Oracle's DATE arithmetic: days between dates, dates moved by days and months, with no
+        // time zone (Brazil skipped the midnight of 2018-11-04).
+        {.name = "Dates_DaysAndMonthsWithoutTimeZone",
+         .lines = {S("SELECT TO_DATE('04/11/2018', 'DD/MM/YYYY') A,"),
+                   S("       TO_DATE('03/11/2018', 'DD/MM/YYYY') + 1 B,"),
+                   S("       DATA_CADASTRO - TO_DATE('01/03/2020', 'DD/MM/YYYY') C,"),
+                   S("       DATA_CADASTRO - 14 D, ADD_MONTHS(DATA_CADASTRO, -1) E,"),
+                   S("       LAST_DAY(DATA_CADASTRO) F,"),
+                   S("       MONTHS_BETWEEN(DATA_CADASTRO, TO_DATE('15/01/2020', 'DD/MM/YYYY')) G"),
+                   S("  FROM VALMO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")},
+         .columns = {Dat("A"), Dat("B"), Num("C"), Dat("D"), Dat("E"), Dat("F"), Num("G")},
+         .rows = {{At(2018, 11, 4), At(2018, 11, 4), N(14), At(2020, 3, 1), At(2020, 2, 15),
+                   At(2020, 3, 31), N(2)}},
+         .setup = {S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
+                     "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
         // The lookups' accent-free search: a word typed without accents finds accented text.
         {.name = "Pesquisa_WordWithoutAccentsFindsAccentedText",
          .lines = {S("SELECT S.CODIGO_SITUACAO_PIS_COFINS, UNACCENT_LOWER(S.DESCRICAO) D"),
