@@ -348,10 +348,6 @@ TEST_P(FilterDialogTest, RefusalsChangeNothing)
 
 TEST_P(FilterDialogTest, AStatementThatPassesTheTrialButFailsOnItsRowsLeavesTheOldOne)
 {
-    if (engine() == Engine::Server)
-        GTEST_SKIP() << "On the server a number plus a text column is no implicit conversion: "
-                        "the statement fails before any row (operator does not exist: numeric + "
-                        "character varying, given as ORA-00904)";
     const QStringList before = {"select CHAVE, ESPECIE, CHAVE + ESPECIE SOMA",
                                 "  from VALMO_FIS.CTB_ONLINE_INCONSISTENCIA",
                                 "/* Clausula WHERE */",

@@ -363,3 +363,26 @@ BEGIN
                        'FUNCTION = ora_operators.days_plus_date)', t);
     END LOOP;
 END $$;
+
+-- A number and a text in + - * /: the text is read as a number under the session's
+-- NLS_NUMERIC_CHARACTERS when the row is computed, ORA-01722 when it is none, as Oracle converts.
+DO $$
+DECLARE
+    op record;
+BEGIN
+    FOR op IN SELECT * FROM (VALUES ('+', 'plus'), ('-', 'minus'), ('*', 'times'),
+                                    ('/', 'over')) AS o(symbol, name) LOOP
+        EXECUTE format('CREATE FUNCTION ora_operators.number_%s_text(numero numeric, texto text) '
+                       'RETURNS numeric LANGUAGE sql STABLE AS '
+                       '''SELECT numero OPERATOR(pg_catalog.%s) valmo.ora_to_number(texto)''',
+                       op.name, op.symbol);
+        EXECUTE format('CREATE FUNCTION ora_operators.text_%s_number(texto text, numero numeric) '
+                       'RETURNS numeric LANGUAGE sql STABLE AS '
+                       '''SELECT valmo.ora_to_number(texto) OPERATOR(pg_catalog.%s) numero''',
+                       op.name, op.symbol);
+        EXECUTE format('CREATE OPERATOR ora_operators.%s (LEFTARG = numeric, RIGHTARG = text, '
+                       'FUNCTION = ora_operators.number_%s_text)', op.symbol, op.name);
+        EXECUTE format('CREATE OPERATOR ora_operators.%s (LEFTARG = text, RIGHTARG = numeric, '
+                       'FUNCTION = ora_operators.text_%s_number)', op.symbol, op.name);
+    END LOOP;
+END $$;
