@@ -718,6 +718,16 @@ std::vector<SqlCase> Cases()
                    At(2020, 3, 31), N(2)}},
          .setup = {S("UPDATE VALMO_FIS.EMPRESA SET DATA_CADASTRO = TO_DATE('15/03/2020', "
                      "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1")}},
+        // A text column in arithmetic is read as a number under the session's NLS settings.
+        {.name = "Nls_TextColumnInArithmetic",
+         .lines = {S("SELECT 2 * T.V R, T.V - 1 S FROM (SELECT '1,5' V FROM DUAL) T")},
+         .columns = {Num("R"), Num("S")},
+         .rows = {{N(3), N(0.5)}},
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
+        {.name = "Nls_TextColumnThatIsNoNumberInArithmetic",
+         .lines = {S("SELECT 2 + T.V R FROM (SELECT 'abc' V FROM DUAL) T")},
+         .error = S("ORA-01722"),
+         .setup = {S("BEGIN VALMO.SET_NLS_PARAMETERS; END;")}},
         // The lookups' accent-free search: a word typed without accents finds accented text.
         {.name = "Pesquisa_WordWithoutAccentsFindsAccentedText",
          .lines = {S("SELECT S.CODIGO_SITUACAO_PIS_COFINS, UNACCENT_LOWER(S.DESCRICAO) D"),
