@@ -214,6 +214,14 @@ TEST_F(FunctionsTest, NumbersFollowTheSessionNumericCharacters)
         {"TO_NUMBER('1.5')", QVariant(), 1.5},
         {"TO_NUMBER('1.234,5', '9G999D9')", 1234.5, QVariant()},
         {"TO_NUMBER('1,234.5', '9,999.9')", 1234.5, 1234.5},
+        // Implicit conversions: numbers joined into text, texts in arithmetic.
+        {"TO_CHAR(0.5)", ",5", ".5"},
+        {"TO_CHAR(-0.5)", "-,5", "-.5"},
+        {"'v=' || 1.5 || '/' || 20", "v=1,5/20", "v=1.5/20"},
+        {"'1,5' * 2", 3, QVariant()},
+        {"'1.5' * 2", QVariant(), 3},
+        {"'1' || ',5' + 1", 2.5, QVariant()},
+        {"'x' || 0 + 1", QVariant(), QVariant()},
     };
     auto check = [&](const char* expr, const QVariant& expected) {
         SCOPED_TRACE(expr);
@@ -230,6 +238,39 @@ TEST_F(FunctionsTest, NumbersFollowTheSessionNumericCharacters)
                            "('NLS_NUMERIC_CHARACTERS', ',.')"));
     for (const Case& c : cases)
         check(c.expr, c.brazilian);
+}
+
+TEST_F(FunctionsTest, DatesFollowTheSessionDateFormat)
+{
+    struct Case
+    {
+        const char* expr;
+        QVariant monthFirst; // NLS_DATE_FORMAT 'MM/DD/YYYY'
+        QVariant standard;   // none recorded: DD/MM/YYYY
+    };
+    const QString march15 = QStringLiteral("TO_DATE('2020-03-15', 'YYYY-MM-DD')");
+    const Case cases[] = {
+        {"TO_CHAR(%1)", "03/15/2020", "15/03/2020"},
+        {"'em ' || %1", "em 03/15/2020", "em 15/03/2020"},
+        {"CASE WHEN %1 = '03/15/2020' THEN 'sim' END", "sim", QVariant()},
+        {"CASE WHEN %1 BETWEEN '14/03/2020' AND '16/03/2020' THEN 'sim' END", QVariant(), "sim"},
+        {"CASE WHEN %1 IN ('2020-03-15 00:00:00') THEN 'sim' END", "sim", "sim"},
+    };
+    auto check = [&](const char* expr, const QVariant& expected) {
+        const QString sql = "SELECT " + QString::fromUtf8(expr).arg(march15) + " FROM DUAL";
+        SCOPED_TRACE(sql.toStdString());
+        if (expected.isNull())
+            EXPECT_TRUE(db.ErrorOf(sql).startsWith("ORA-01843")) << db.ErrorOf(sql).toStdString();
+        else
+            ExpectSame(Eval(QString::fromUtf8(expr).arg(march15)), expected);
+    };
+    for (const Case& c : cases)
+        check(c.expr, c.standard);
+    db.Exec(QStringLiteral("CREATE TEMP TABLE NLS_SESSION_PARAMETERS(PARAMETER TEXT, VALUE TEXT);"
+                           "INSERT INTO NLS_SESSION_PARAMETERS VALUES "
+                           "('NLS_DATE_FORMAT', 'MM/DD/YYYY')"));
+    for (const Case& c : cases)
+        check(c.expr, c.monthFirst);
 }
 
 TEST_F(FunctionsTest, LikeIsCaseSensitive)

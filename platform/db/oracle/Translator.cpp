@@ -1400,6 +1400,9 @@ void Translator::rewriteArithmetic(Items& items, int begin, int& end,
                 accType = ColumnType::Text;
                 continue;
             }
+            // Text joined by || and then added to: a number to Oracle (ORA-01722 when it is none).
+            if (accIsConcat)
+                acc = Call("ORA_NUM", {&acc});
             accIsConcat = false;
             if (accType == ColumnType::DateTime && termType == ColumnType::DateTime &&
                 op == QLatin1String("-")) {
