@@ -182,8 +182,9 @@ TEST_P(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
     EXPECT_EQ(list->Fields(1).AsString(), QStringLiteral("uncommitted"));
     db->Rollback();
     // The rollback undoes the transaction only: the list reads on from where it was.
-    if (readsNoFurther())
+    if (readsNoFurther()) {
         EXPECT_EQ(list->FetchedCount(), 20);
+    }
     EXPECT_EQ(list->RecordCount(), 300);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '001'")).toString(),
               QStringLiteral("Item 1"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "../support/EachEngine.h"
 #include "../support/ErpTestDatabase.h"
+#include "../support/ServerTestDatabase.h"
 
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/TApplication.h"
@@ -21,24 +23,47 @@ inline void PrintTo(const QString& text, std::ostream* os)
 class LookupFixture : public ::testing::Test
 {
 protected:
+    // The engine the test runs on; fixtures run on both through OnEachEngine.
+    virtual Engine engine() const { return Engine::Embedded; }
+    bool onServer() const { return engine() == Engine::Server; }
+
     void SetUp() override
     {
-        execRaw("CREATE TABLE LOOKUP_ITEM(CODIGO NUMBER, DESCRICAO VARCHAR2(60), ATIVO NUMBER);"
-                "INSERT INTO LOOKUP_ITEM VALUES(1, 'AÇÃO SOCIAL', 1);"
+        if (onServer() && !servertest::Available())
+            GTEST_SKIP() << servertest::SkipReason();
+        erp = std::make_unique<ErpTestDatabase>(engine());
+        execRaw("CREATE TABLE LOOKUP_ITEM(CODIGO NUMBER, DESCRICAO VARCHAR2(60), ATIVO NUMBER)",
+                "CREATE TABLE public.lookup_item(codigo numeric, descricao varchar(60), "
+                "ativo numeric)");
+        execRaw("INSERT INTO LOOKUP_ITEM VALUES(1, 'AÇÃO SOCIAL', 1);"
                 "INSERT INTO LOOKUP_ITEM VALUES(2, 'ÁGUA MINERAL', 1);"
                 "INSERT INTO LOOKUP_ITEM VALUES(3, 'D''ÁGUA FRESCA', 0);"
                 "INSERT INTO LOOKUP_ITEM VALUES(4, 'BANANA', 1);"
                 "INSERT INTO LOOKUP_ITEM VALUES(5, 'abacaxi', 0);");
-        db = erp.Connect();
+        db = erp->Connect();
         app.OnException = [this](const std::exception& e) { caught.append(ExceptionMessage(e)); };
     }
 
     void TearDown() override { db.reset(); }
 
+    // Runs statements on a connection of its own, outside the layer: the engine's own SQL, one
+    // text for each engine where they differ (the layer takes no DDL).
+    void execRaw(const char* embeddedSql, const char* serverSql)
+    {
+        if (onServer()) {
+            servertest::ServerConnection(erp->server->name()).exec(QString::fromUtf8(serverSql));
+            return;
+        }
+        execRaw(embeddedSql);
+    }
     void execRaw(const char* sql)
     {
+        if (onServer()) {
+            execRaw(sql, sql);
+            return;
+        }
         sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(erp.path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(erp->path.toUtf8().constData(), &raw), SQLITE_OK);
         char* error = nullptr;
         const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &error);
         const QString message = QString::fromUtf8(error ? error : "");
@@ -88,7 +113,7 @@ protected:
             form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    ErpTestDatabase erp;
+    std::unique_ptr<ErpTestDatabase> erp;
     std::unique_ptr<TDatabase> db;
     TApplication app;
     ui::testing::ScriptedDialogs dialogs;

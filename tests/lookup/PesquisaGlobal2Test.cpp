@@ -18,7 +18,7 @@
 
 namespace {
 
-class PesquisaGlobal2Test : public LookupFixture
+class PesquisaGlobal2Fixture : public LookupFixture
 {
 protected:
     void SetUp() override
@@ -30,7 +30,10 @@ protected:
     TF_PesquisaGlobal2* form = nullptr;
 };
 
-TEST_F(PesquisaGlobal2Test, OpenShowsTheWrappedStatementAndReturnsTheChosenCode)
+using PesquisaGlobal2Test = OnEachEngine<PesquisaGlobal2Fixture>;
+using PesquisaGlobal2Widgets = PesquisaGlobal2Fixture; // widgets only: run once
+
+TEST_P(PesquisaGlobal2Test, OpenShowsTheWrappedStatementAndReturnsTheChosenCode)
 {
     QStringList lines;
     QString comparison;
@@ -55,7 +58,7 @@ TEST_F(PesquisaGlobal2Test, OpenShowsTheWrappedStatementAndReturnsTheChosenCode)
     EXPECT_FALSE(form->Query->Active());
 }
 
-TEST_F(PesquisaGlobal2Test, CancelAndEscReturnNull)
+TEST_P(PesquisaGlobal2Test, CancelAndEscReturnNull)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -72,7 +75,7 @@ TEST_F(PesquisaGlobal2Test, CancelAndEscReturnNull)
     EXPECT_EQ(dialogs.Forms()[0].result, mrCancel);
 }
 
-TEST_F(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
+TEST_P(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -92,7 +95,7 @@ TEST_F(PesquisaGlobal2Test, EnterInTheWordBoxSearchesAndMovesToTheGrid)
     EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndDoubleClickPicks)
+TEST_P(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndDoubleClickPicks)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -108,7 +111,7 @@ TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndDoubleClickPicks)
 }
 
 // The texts follow the language; the match mode searches the same whatever its caption.
-TEST_F(PesquisaGlobal2Test, SpeaksTheChosenLanguage)
+TEST_F(PesquisaGlobal2Widgets, SpeaksTheChosenLanguage)
 {
     TLangDispatcher languages;
     languages.SetActiveLanguage(TLangDispatcher::English);
@@ -134,11 +137,15 @@ TEST_F(PesquisaGlobal2Test, SpeaksTheChosenLanguage)
     EXPECT_EQ(form->ComboBox2->itemText(0), "Contendo");
 }
 
-TEST_F(PesquisaGlobal2Test, RejectedStatementRaisesBeforeShowing)
+TEST_P(PesquisaGlobal2Test, RejectedStatementRaisesBeforeShowing)
 {
     EXPECT_THROW(form->Open("select nada from TABELA_QUE_NAO_EXISTE", 1, 1, 1, pgWordSearch),
                  EDatabaseError);
     EXPECT_TRUE(dialogs.Forms().isEmpty());
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(PesquisaGlobal2Test);
 } // namespace

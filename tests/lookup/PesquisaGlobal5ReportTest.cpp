@@ -16,7 +16,7 @@
 
 namespace {
 
-class PesquisaGlobal5ReportTest : public LookupFixture
+class PesquisaGlobal5ReportFixture : public LookupFixture
 {
 protected:
     void SetUp() override
@@ -45,10 +45,13 @@ protected:
     TcxGridDBTableView* view = nullptr;
 };
 
+using PesquisaGlobal5ReportTest = OnEachEngine<PesquisaGlobal5ReportFixture>;
+using PesquisaGlobal5ReportWidgets = PesquisaGlobal5ReportFixture; // widgets only: run once
+
 const QString kMulti = QStringLiteral(
     "select 0 SEL, CODIGO, DESCRICAO, ATIVO from LOOKUP_ITEM where CODIGO <= 3 order by CODIGO");
 
-TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndInactiveRowsAreRed)
+TEST_P(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndInactiveRowsAreRed)
 {
     form->parametrosPesquisa.Sql =
         "select CODIGO, DESCRICAO, ATIVO from LOOKUP_ITEM order by CODIGO";
@@ -86,7 +89,7 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveBoxesFilterAndInactiveRowsAreRed)
     EXPECT_TRUE(form->parametrosPesquisa.Sql.isEmpty()) << "back at the defaults";
 }
 
-TEST_F(PesquisaGlobal5ReportTest, TickedRowsComeBackInDatasetOrder)
+TEST_P(PesquisaGlobal5ReportTest, TickedRowsComeBackInDatasetOrder)
 {
     form->parametrosPesquisa.Sql = kMulti;
     form->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -121,7 +124,7 @@ TEST_F(PesquisaGlobal5ReportTest, TickedRowsComeBackInDatasetOrder)
     EXPECT_TRUE(list->Lines().isEmpty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, MarkingButtonsAndANewSearchResetTheTicks)
+TEST_P(PesquisaGlobal5ReportTest, MarkingButtonsAndANewSearchResetTheTicks)
 {
     form->parametrosPesquisa.Sql = kMulti;
     form->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -149,7 +152,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkingButtonsAndANewSearchResetTheTicks)
     EXPECT_FALSE(form->Open());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, OneRowIsAcceptedWithoutAChoice)
+TEST_P(PesquisaGlobal5ReportTest, OneRowIsAcceptedWithoutAChoice)
 {
     form->parametrosPesquisa.Sql =
         "select 0 SEL, CODIGO, DESCRICAO from LOOKUP_ITEM where CODIGO = 4";
@@ -166,7 +169,7 @@ TEST_F(PesquisaGlobal5ReportTest, OneRowIsAcceptedWithoutAChoice)
     EXPECT_FALSE(shownAfterwards);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, CancelResetsTheArgumentsSoTheNextOpenFails)
+TEST_P(PesquisaGlobal5ReportTest, CancelResetsTheArgumentsSoTheNextOpenFails)
 {
     form->parametrosPesquisa.Sql = kItems;
     form->parametrosPesquisa.DefaultField = 1;
@@ -182,7 +185,7 @@ TEST_F(PesquisaGlobal5ReportTest, CancelResetsTheArgumentsSoTheNextOpenFails)
     EXPECT_EQ(dialogs.Forms().size(), 1) << "not shown the second time";
 }
 
-TEST_F(PesquisaGlobal5ReportTest, TooManyColumnsOrANullValueEndTheLookup)
+TEST_P(PesquisaGlobal5ReportTest, TooManyColumnsOrANullValueEndTheLookup)
 {
     QStringList twelve;
     for (int i = 1; i <= 12; ++i)
@@ -209,7 +212,7 @@ TEST_F(PesquisaGlobal5ReportTest, TooManyColumnsOrANullValueEndTheLookup)
     EXPECT_FALSE(form->parametrosPesquisa.utilizaMultiplasSelecao);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SevenColumnsAfterThreeAreAllShown)
+TEST_P(PesquisaGlobal5ReportTest, SevenColumnsAfterThreeAreAllShown)
 {
     auto shownColumns = [&] {
         int shown = 0;
@@ -247,7 +250,7 @@ TEST_F(PesquisaGlobal5ReportTest, SevenColumnsAfterThreeAreAllShown)
 namespace {
 
 // Every control a person can reach has the name a person sees.
-TEST_F(PesquisaGlobal5ReportTest, EveryReachableControlHasAnAccessibleName)
+TEST_F(PesquisaGlobal5ReportWidgets, EveryReachableControlHasAnAccessibleName)
 {
     form->parametrosPesquisa.Sql = kMulti;
     form->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -278,4 +281,8 @@ TEST_F(PesquisaGlobal5ReportTest, EveryReachableControlHasAnAccessibleName)
     form->Open();
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(PesquisaGlobal5ReportTest);
 } // namespace

@@ -21,7 +21,7 @@
 
 namespace {
 
-class PesquisaGlobal5Test : public LookupFixture
+class PesquisaGlobal5Fixture : public LookupFixture
 {
 protected:
     void SetUp() override
@@ -56,7 +56,10 @@ protected:
     TF_PesquisaGlobal5* form = nullptr;
 };
 
-TEST_F(PesquisaGlobal5Test, OrderFieldAndTitleClicksRewriteOnlyTheOrdering)
+using PesquisaGlobal5Test = OnEachEngine<PesquisaGlobal5Fixture>;
+using PesquisaGlobal5Widgets = PesquisaGlobal5Fixture; // widgets only: run once
+
+TEST_P(PesquisaGlobal5Test, OrderFieldAndTitleClicksRewriteOnlyTheOrdering)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -86,7 +89,7 @@ TEST_F(PesquisaGlobal5Test, OrderFieldAndTitleClicksRewriteOnlyTheOrdering)
     EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5Test, OneHitConfirmsAtOnceTwoHitsKeepTheDialogOpen)
+TEST_P(PesquisaGlobal5Test, OneHitConfirmsAtOnceTwoHitsKeepTheDialogOpen)
 {
     bool stillOpen = false;
     QWidget* focusAfterTwo = nullptr;
@@ -112,7 +115,7 @@ TEST_F(PesquisaGlobal5Test, OneHitConfirmsAtOnceTwoHitsKeepTheDialogOpen)
     EXPECT_TRUE(caught.isEmpty());
 }
 
-TEST_F(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
+TEST_P(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -132,7 +135,7 @@ TEST_F(PesquisaGlobal5Test, SearchButtonFollowsTheWordButF3SearchesAnyway)
 
 // A word typed without accents finds accented text, and accented words find text written
 // without them, in capitals and in small letters; "Idêntico" compares as typed.
-TEST_F(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
+TEST_P(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
 {
     struct Case
     {
@@ -172,7 +175,7 @@ TEST_F(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
 }
 
 // Every lookup keeps its "&Tabela" button hidden, the tool bar closing the gap.
-TEST_F(PesquisaGlobal5Test, EveryLookupHidesItsTableButton)
+TEST_F(PesquisaGlobal5Widgets, EveryLookupHidesItsTableButton)
 {
     auto* older = app.CreateForm<TF_PesquisaGlobal2>();
     auto* oldest = app.CreateForm<TF_PesquisaGlobal>();
@@ -189,7 +192,7 @@ TEST_F(PesquisaGlobal5Test, EveryLookupHidesItsTableButton)
 }
 
 // The lookups' own buttons follow the session's language, the cancel button included.
-TEST_F(PesquisaGlobal5Test, TheButtonsSpeakTheSessionsLanguage)
+TEST_F(PesquisaGlobal5Widgets, TheButtonsSpeakTheSessionsLanguage)
 {
     auto* older = app.CreateForm<TF_PesquisaGlobal2>();
     TLangDispatcher languages;
@@ -203,7 +206,7 @@ TEST_F(PesquisaGlobal5Test, TheButtonsSpeakTheSessionsLanguage)
     EXPECT_EQ(form->B_Cancela->Caption(), "&Cancela");
 }
 
-TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
+TEST_P(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -224,8 +227,10 @@ TEST_F(PesquisaGlobal5Test, WordAndLetterCaseCarryOverToTheNextLookup)
     EXPECT_EQ(form->Query->SQL()[4], "WHERE UNACCENT_LOWER(\"Descrição\") LIKE '%acao%' ");
 }
 
-TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)
+TEST_P(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)
 {
+    if (onServer())
+        GTEST_SKIP() << "The server has no ROWID (ORA-00904: \"ROWID\": invalid identifier)";
     const QString sql = QStringLiteral(
         "select CODIGO, ROWID, DESCRICAO from LOOKUP_ITEM where CODIGO in (4, 5) order by 1");
     QStringList columns;
@@ -245,7 +250,7 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotSearchableButCounts)
     EXPECT_EQ(columns, (QStringList{"CODIGO", "DESCRICAO"}));
 }
 
-TEST_F(PesquisaGlobal5Test, SingleStyleFocusesTheGridAndEnterPicks)
+TEST_P(PesquisaGlobal5Test, SingleStyleFocusesTheGridAndEnterPicks)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -262,7 +267,7 @@ TEST_F(PesquisaGlobal5Test, SingleStyleFocusesTheGridAndEnterPicks)
     EXPECT_EQ(form->Open(kItems, 1, 2, 1, pgSingle).toInt(), 2);
 }
 
-TEST_F(PesquisaGlobal5Test, OkOnAnEmptyListReturnsNull)
+TEST_P(PesquisaGlobal5Test, OkOnAnEmptyListReturnsNull)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -276,7 +281,7 @@ TEST_F(PesquisaGlobal5Test, OkOnAnEmptyListReturnsNull)
     EXPECT_EQ(dialogs.Forms().constLast().result, mrOk);
 }
 
-TEST_F(PesquisaGlobal5Test, FailedSearchShowsTheErrorAndKeepsTheDialogOpen)
+TEST_P(PesquisaGlobal5Test, FailedSearchShowsTheErrorAndKeepsTheDialogOpen)
 {
     dialogs.OnModal([&](TForm& f) {
         activate(&f);
@@ -297,7 +302,7 @@ TEST_F(PesquisaGlobal5Test, FailedSearchShowsTheErrorAndKeepsTheDialogOpen)
 }
 
 // A long result shows its first rows without reading the rest.
-TEST_F(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
+TEST_P(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
 {
     execRaw("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
             "INSERT INTO LOOKUP_ITEM SELECT i, 'ITEM ' || i, 1 FROM n;");
@@ -316,7 +321,7 @@ TEST_F(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
 }
 
 // The same operator number means another match mode in the two dialogs.
-TEST_F(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
+TEST_P(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
 {
     auto* older = app.CreateForm<TF_PesquisaGlobal2>();
     QString here, there;
@@ -376,4 +381,8 @@ TEST_F(WordSearchDialogTest, ModelResetsStopAtTheDerivedDestructor)
     EXPECT_EQ(ResetFollower::lateResets, 0);
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(PesquisaGlobal5Test);
 } // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-class PesquisaGlobalTest : public LookupFixture
+class PesquisaGlobalFixture : public LookupFixture
 {
 protected:
     void SetUp() override
@@ -50,10 +50,12 @@ protected:
     TF_PesquisaGlobal* form = nullptr;
 };
 
+using PesquisaGlobalTest = OnEachEngine<PesquisaGlobalFixture>;
+
 const QString kFiltered = QStringLiteral(
     "select CODIGO, DESCRICAO NOME from LOOKUP_ITEM where Upper(DESCRICAO) like :WordSearch");
 
-TEST_F(PesquisaGlobalTest, MatchModesFillTheParameterFromTheTrimmedWord)
+TEST_P(PesquisaGlobalTest, MatchModesFillTheParameterFromTheTrimmedWord)
 {
     setStatement(kFiltered);
     form->WordSearch = true;
@@ -93,7 +95,7 @@ TEST_F(PesquisaGlobalTest, MatchModesFillTheParameterFromTheTrimmedWord)
     EXPECT_FALSE(form->Query->Active());
 }
 
-TEST_F(PesquisaGlobalTest, TitleClicksToggleTheDirectionAndKeepTheFilter)
+TEST_P(PesquisaGlobalTest, TitleClicksToggleTheDirectionAndKeepTheFilter)
 {
     setStatement(kFiltered);
     form->WordSearch = true;
@@ -123,7 +125,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleTheDirectionAndKeepTheFilter)
     EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobalTest, RefusedSortShowsTheMessageAndPutsTheStatementBack)
+TEST_P(PesquisaGlobalTest, RefusedSortShowsTheMessageAndPutsTheStatementBack)
 {
     // The dataset names the second CODIGO column CODIGO_1, a name the database does not know.
     const QString sql = "select CODIGO, CODIGO from LOOKUP_ITEM where CODIGO < 3";
@@ -142,7 +144,7 @@ TEST_F(PesquisaGlobalTest, RefusedSortShowsTheMessageAndPutsTheStatementBack)
     EXPECT_TRUE(caught.isEmpty()) << "the refusal ends silently";
 }
 
-TEST_F(PesquisaGlobalTest, PlainListLeavesTheParameterAloneAndCancelKeepsTheLastRow)
+TEST_P(PesquisaGlobalTest, PlainListLeavesTheParameterAloneAndCancelKeepsTheLastRow)
 {
     setStatement("select CODIGO, DESCRICAO from LOOKUP_ITEM order by CODIGO");
     form->WordSearch = false;
@@ -168,7 +170,7 @@ TEST_F(PesquisaGlobalTest, PlainListLeavesTheParameterAloneAndCancelKeepsTheLast
     EXPECT_TRUE(caught.isEmpty()) << caught.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobalTest, WordSearchWithoutTheParameterReachesTheErrorRoute)
+TEST_P(PesquisaGlobalTest, WordSearchWithoutTheParameterReachesTheErrorRoute)
 {
     setStatement("select CODIGO from LOOKUP_ITEM");
     form->WordSearch = true;
@@ -178,4 +180,8 @@ TEST_F(PesquisaGlobalTest, WordSearchWithoutTheParameterReachesTheErrorRoute)
     EXPECT_TRUE(caught[0].contains("WordSearch")) << caught[0].toStdString();
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_ON_EACH_ENGINE(PesquisaGlobalTest);
 } // namespace

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"QuotedCapitalsAreTheUnquotedNameMixedCaseStays",
              "SELECT \"CODIGO\", \"Código\" FROM T ORDER BY \"DESCRICAO\"",
              {"SELECT \"codigo\", \"Código\" FROM T ORDER BY \"descricao\""}},
+        Case{"AQuoteInsideAQuotedCapitalNameStaysDoubled",
+             "SELECT \"A\"\"B\" FROM T",
+             {"SELECT \"a\"\"b\" FROM T"}},
         Case{"ConcatenationTreatsNullAsEmpty",
              "SELECT A.X ||' - '|| A.Y S FROM T A",
              {"SELECT NULLIF(concat(valmo.ora_to_char(A.X), ' - ', valmo.ora_to_char(A.Y)), '') S "
@@ -117,12 +120,12 @@ TEST(PgTranslationRules, ResultColumnsAreNamedAsOracleNamesThem)
 {
     const oracle::Translation t = Profile().Translate(
         QStringLiteral("SELECT S.CODIGO, NVL(S.X, 0), S.Y \"Descrição\", S.Z apelido, "
-                       "\"QUOTED\" FROM T S"));
+                       "\"QUOTED\", S.W \"where x\" FROM T S"));
     ASSERT_EQ(t.statements.size(), 1);
     EXPECT_EQ(t.statements[0].columnNames,
               QStringList({QStringLiteral("CODIGO"), QStringLiteral("NVL(S.X,0)"),
                            QStringLiteral("Descrição"), QStringLiteral("APELIDO"),
-                           QStringLiteral("QUOTED")}));
+                           QStringLiteral("QUOTED"), QStringLiteral("where x")}));
     EXPECT_EQ(oracle::PgProfile::ColumnName(QStringLiteral("codigo")), QStringLiteral("CODIGO"));
     EXPECT_EQ(oracle::PgProfile::ColumnName(QStringLiteral("Código")), QStringLiteral("Código"));
 }

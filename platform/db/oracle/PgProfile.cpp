@@ -78,7 +78,9 @@ void LowerCanonicalQuotes(Items& items)
         if (it.kind == Tok::QuotedIdent) {
             const QString inner = PartName(it);
             if (inner == inner.toUpper() && inner != inner.toLower())
-                it.text = QLatin1Char('"') + inner.toLower() + QLatin1Char('"');
+                it.text = QLatin1Char('"') +
+                          inner.toLower().replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                          QLatin1Char('"');
         } else if (it.kind == Tok::Group) {
             LowerCanonicalQuotes(it.sub);
         }
@@ -579,7 +581,10 @@ QStringList PgTranslator::ColumnNames(const Items& items, const QString& source)
         const Item& last = column.back();
         const Item* before = column.size() >= 2 ? &column[column.size() - 2] : nullptr;
         if (IsName(last) && (!before || before->kind != Tok::Op)) {
-            names << PgProfile::ColumnName(PartName(last));
+            // A quoted name as written in the source, before its capitals were made small.
+            Item written = last;
+            written.text = source.mid(last.pos, last.end - last.pos);
+            names << PartName(written);
             continue;
         }
         // An expression without alias: Oracle names it by its text, upper case without blanks.
