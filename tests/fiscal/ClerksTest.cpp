@@ -45,8 +45,8 @@ struct OtherChange
     QVariant stored;    // its stored value afterwards (an invalid one: no row 50)
 };
 
-using ClerksTest = OnEachEngine<Clerks>;
-using LostUpdateTest = OnEachEngine<Clerks, std::tuple<Engine, OtherChange>>;
+using ClerksTest = RunOnEngines<Clerks>;
+using LostUpdateTest = RunOnEngines<Clerks, std::tuple<Engine, OtherChange>>;
 
 TEST_P(LostUpdateTest, TheSecondSaveFailsAndKeepsWhatTheClerkTyped)
 {
@@ -236,6 +236,6 @@ TEST_P(ClerksTest, DeletingASituationOthersNameAsReverseIsRefusedNamingThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, ClerksTest, ::testing::Values(Engine::Embedded, Engine::Server),
-                         EngineParamName);
+                         EngineCaseName);
 
 } // namespace

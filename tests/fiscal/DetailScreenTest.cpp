@@ -58,7 +58,7 @@ protected:
     static bool Shown(QWidget* w) { return w->isVisibleTo(w->window()); }
 };
 
-using DetailScreenTest = OnEachEngine<DetailScreen>;
+using DetailScreenTest = RunOnEngines<DetailScreen>;
 
 TEST_P(DetailScreenTest, ANewSituationStartsAsTaxedEntries)
 {
@@ -671,6 +671,6 @@ TEST_P(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, DetailScreenTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
 
 } // namespace

@@ -27,7 +27,7 @@
 // of a user, the current company set, the error dialog as the exception route, the shared
 // word-search lookup and the list screen created by the application object. A scripted person
 // answers the dialogs. The database is an embedded file unless the fixture runs on each engine
-// (OnEachEngine); a server case is skipped when there is no test server.
+// (RunOnEngines); a server case is skipped when there is no test server.
 class FiscalTest : public ::testing::Test
 {
 protected:
@@ -233,7 +233,7 @@ protected:
 
 // `Fixture` on each engine: a test parameter of its own, or the first of a tuple.
 template <class Fixture, class Param = Engine>
-class OnEachEngine : public Fixture, public ::testing::WithParamInterface<Param>
+class RunOnEngines : public Fixture, public ::testing::WithParamInterface<Param>
 {
 protected:
     Engine TestEngine() const override
@@ -246,14 +246,14 @@ protected:
 };
 
 // The user who may only look, on each engine.
-using ReadOnlyUserTest = OnEachEngine<FiscalReadOnlyUserTest>;
+using ReadOnlyUserTest = RunOnEngines<FiscalReadOnlyUserTest>;
 
 inline void PrintTo(Engine engine, std::ostream* os)
 {
     *os << EngineName(engine);
 }
 
-inline std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info)
+inline std::string EngineCaseName(const ::testing::TestParamInfo<Engine>& info)
 {
     return EngineName(info.param);
 }

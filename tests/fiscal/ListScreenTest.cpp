@@ -43,7 +43,7 @@ protected:
     }
 };
 
-using ListScreenTest = OnEachEngine<ListScreen>;
+using ListScreenTest = RunOnEngines<ListScreen>;
 
 TEST_P(ListScreenTest, ListsTheSeededSituationsInItsFourColumns)
 {
@@ -505,8 +505,8 @@ TEST_P(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDelet
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, ListScreenTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
 INSTANTIATE_TEST_SUITE_P(OnEngine, ReadOnlyUserTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
 
 } // namespace

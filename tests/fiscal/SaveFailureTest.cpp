@@ -17,7 +17,7 @@ enum class Step
 
 const char* kInjectedMessage = "Falha injetada pelo teste";
 
-class SaveFailureTest : public OnEachEngine<FiscalTest, std::tuple<Engine, Step>>
+class SaveFailureTest : public RunOnEngines<FiscalTest, std::tuple<Engine, Step>>
 {
 protected:
     using Detalhe_t_ref = TF_SituacaoTributariaPisCofinsDetalhe&;

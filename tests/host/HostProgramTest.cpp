@@ -13,6 +13,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+// Engine names in failure messages.
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << EngineName(engine);
+}
+
 namespace {
 
 struct HostRun
@@ -128,25 +134,6 @@ TEST_F(HostProgramTest, OptionValuesALineCannotCarryAreRefusedBeforeAnythingIsCr
     }
 }
 
-TEST_F(HostProgramTest, SessionRowsRefuseAValueWithALineBreak)
-{
-    ErpTestDatabase erp;
-    settings::StoreRolePassword(erp.path, erp.rolePassword);
-    HostSession session({erp.path, QStringLiteral("DEMO"), QStringLiteral("3\nDEFAULT COMPANY=2"),
-                         QStringLiteral("1")});
-    session.Open();
-    try {
-        session.WriteSessionRows();
-        FAIL() << "a language with a line break must be refused";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("LANGUAGE"))) << qPrintable(e.Message());
-    }
-    EXPECT_EQ(
-        RunSql(QStringLiteral("select count(*) from valmo.valmo_session"), QStringLiteral("HOST"))
-            .toInt(),
-        0);
-}
-
 TEST_F(HostProgramTest, AFileSizeLimitGivesAMessageAndLeavesNoFiles)
 {
     const HostRun run = runHost({QStringLiteral("--database"), file(QStringLiteral("erp.db"))},
@@ -187,43 +174,6 @@ TEST_F(HostProgramTest, EachDatabaseKeepsItsOwnRolePassword)
     }
     EXPECT_NE(settings::IdentityRolePassword(erpdb::DatabaseId(first), first),
               settings::IdentityRolePassword(erpdb::DatabaseId(second), second));
-}
-
-TEST_F(HostProgramTest, TheHostSetsUpItsSessionAsTheErpDoesAtLogin)
-{
-    ErpTestDatabase erp;
-    settings::StoreRolePassword(erp.path, erp.rolePassword);
-    struct Case
-    {
-        QString company;
-        double current;
-    };
-    for (const Case& c :
-         {Case{QStringLiteral("2"), 2}, Case{QStringLiteral("1"), 1}, Case{QString(), 1}}) {
-        HostSession session({erp.path, QStringLiteral("DEMO"), QStringLiteral("1"), c.company});
-        session.Open();
-        EXPECT_EQ(currentCompany(), c.current) << c.company.toStdString();
-        EXPECT_EQ(RunSql(QStringLiteral("SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME "
-                                        "= 'NLS_NUMERIC_CHARACTERS'"),
-                         QStringLiteral("HOST"))
-                      .toString(),
-                  QStringLiteral(",."));
-    }
-
-    {
-        HostSession notANumber(
-            {erp.path, QStringLiteral("DEMO"), QStringLiteral("1"), QStringLiteral("abc")});
-        EXPECT_THROW(notANumber.Open(), Exception);
-    }
-
-    settings::StoreIdentityRolePassword(erpdb::DatabaseId(erp.path), QStringLiteral("WRONG"));
-    HostSession wrongRole({erp.path});
-    try {
-        wrongRole.Open();
-        FAIL() << "the role must be enabled with its password";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("ORA-01979"))) << qPrintable(e.Message());
-    }
 }
 
 // The picture of the detail screen changes no data, whatever the screen's opening saves, and the
@@ -289,5 +239,88 @@ TEST_F(HostProgramTest, TheDetailScreenshotWritesNothingAndAlwaysExits)
         EXPECT_EQ(stored(), before);
     }
 }
+
+// The session the host sets up, on each engine.
+class HostSessionTest : public HostProgramTest, public ::testing::WithParamInterface<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::Server && !servertest::Available())
+            GTEST_SKIP() << servertest::SkipReason();
+        HostProgramTest::SetUp();
+        erp = std::make_unique<ErpTestDatabase>(GetParam());
+        settings::StoreRolePassword(erp->path, erp->rolePassword);
+    }
+    // Keeps a wrong role password where the host looks for this database's.
+    void StoreWrongRolePassword() const
+    {
+        if (GetParam() == Engine::Server)
+            settings::StoreRolePassword(erp->path, QStringLiteral("WRONG"));
+        else
+            settings::StoreIdentityRolePassword(erpdb::DatabaseId(erp->path),
+                                                QStringLiteral("WRONG"));
+    }
+
+    std::unique_ptr<ErpTestDatabase> erp;
+};
+
+TEST_P(HostSessionTest, SessionRowsRefuseAValueWithALineBreak)
+{
+    HostSession session({erp->path, QStringLiteral("DEMO"), QStringLiteral("3\nDEFAULT COMPANY=2"),
+                         QStringLiteral("1")});
+    session.Open();
+    try {
+        session.WriteSessionRows();
+        FAIL() << "a language with a line break must be refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("LANGUAGE"))) << qPrintable(e.Message());
+    }
+    EXPECT_EQ(
+        RunSql(QStringLiteral("select count(*) from valmo.valmo_session"), QStringLiteral("HOST"))
+            .toInt(),
+        0);
+}
+
+TEST_P(HostSessionTest, TheHostSetsUpItsSessionAsTheErpDoesAtLogin)
+{
+    struct Case
+    {
+        QString company;
+        double current;
+    };
+    for (const Case& c :
+         {Case{QStringLiteral("2"), 2}, Case{QStringLiteral("1"), 1}, Case{QString(), 1}}) {
+        HostSession session({erp->path, QStringLiteral("DEMO"), QStringLiteral("1"), c.company});
+        session.Open();
+        EXPECT_EQ(currentCompany(), c.current) << c.company.toStdString();
+        EXPECT_EQ(RunSql(QStringLiteral("SELECT VALOR_TEXTO FROM VALMO.SESSAO_PACOTE WHERE NOME "
+                                        "= 'NLS_NUMERIC_CHARACTERS'"),
+                         QStringLiteral("HOST"))
+                      .toString(),
+                  QStringLiteral(",."));
+    }
+
+    {
+        HostSession notANumber(
+            {erp->path, QStringLiteral("DEMO"), QStringLiteral("1"), QStringLiteral("abc")});
+        EXPECT_THROW(notANumber.Open(), Exception);
+    }
+
+    StoreWrongRolePassword();
+    HostSession wrongRole({erp->path});
+    try {
+        wrongRole.Open();
+        FAIL() << "the role must be enabled with its password";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("ORA-01979"))) << qPrintable(e.Message());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEngine, HostSessionTest,
+                         ::testing::Values(Engine::Embedded, Engine::Server),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return std::string(EngineName(info.param));
+                         });
 
 } // namespace

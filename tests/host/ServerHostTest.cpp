@@ -52,14 +52,16 @@ protected:
     }
 
     // A host on `uri` with the person doing `script`; the login's password reaches it in
-    // VALMO_PASSWORD only.
-    PersonRun runHost(const QString& uri, const QString& script,
-                      const QStringList& extra = {}) const
+    // VALMO_PASSWORD only, or (`passwordFromSecrets`) from the secrets file only.
+    PersonRun runHost(const QString& uri, const QString& script, const QStringList& extra = {},
+                      bool passwordFromSecrets = false) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("PGPASSFILE"));
         environment.insert(QStringLiteral("PGPASSFILE"), dir->filePath(QStringLiteral("none")));
-        environment.insert(QStringLiteral("VALMO_PASSWORD"), password);
+        environment.remove(QStringLiteral("PGPASSWORD"));
+        environment.remove(QStringLiteral("VALMO_PASSWORD"));
+        if (!passwordFromSecrets)
+            environment.insert(QStringLiteral("VALMO_PASSWORD"), password);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(PERSON_PLUGINS));
         environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("erpperson"));
@@ -125,9 +127,7 @@ private:
 TEST_F(ServerHostTest, AnEmptyDatabaseIsSeededOnFirstUseAndListsThe33Situations)
 {
     EmptyServerDatabase empty;
-    for (const char* use : {"first use", "second use"}) {
-        SCOPED_TRACE(use);
-        const PersonRun run = runHost(empty.uri(), QStringLiteral("list"));
+    const auto listsThe33 = [](const PersonRun& run) {
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.said.contains(QStringLiteral("status 33 situações listadas")))
             << run.out.toStdString();
@@ -135,19 +135,30 @@ TEST_F(ServerHostTest, AnEmptyDatabaseIsSeededOnFirstUseAndListsThe33Situations)
         ASSERT_EQ(rows.size(), 33) << run.out.toStdString();
         EXPECT_EQ(rows.first(), QStringLiteral("row 01 | Operação Tributável com Alíquota Básica"));
         EXPECT_EQ(rows.last(), QStringLiteral("row 99 | Outras Operações"));
+    };
+    {
+        SCOPED_TRACE("first use, the password in the environment");
+        listsThe33(runHost(empty.uri(), QStringLiteral("list")));
     }
     // The role password made on first use is kept in the 0600 secrets file under the URI; the
     // login's password is not.
-    QFile file(secrets);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString content = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(content.contains(empty.uri())) << content.toStdString();
-    EXPECT_FALSE(content.contains(password));
-    struct stat info
     {
-    };
-    ASSERT_EQ(::stat(QFile::encodeName(secrets).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600);
+        QFile file(secrets);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString content = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(content.contains(empty.uri())) << content.toStdString();
+        EXPECT_FALSE(content.contains(password));
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(secrets).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600);
+    }
+    {
+        SCOPED_TRACE("second use, the password in the secrets file");
+        settings::StoreSecret(settings::kPassword, password);
+        listsThe33(runHost(empty.uri(), QStringLiteral("list"), {}, true));
+    }
 }
 
 TEST_F(ServerHostTest, ASituationSavedByOneHostIsReadByASecondHostOnTheSameServer)
@@ -171,6 +182,40 @@ TEST_F(ServerHostTest, ASituationSavedByOneHostIsReadByASecondHostOnTheSameServe
         << second.out.toStdString();
     EXPECT_TRUE(Rows(second).contains(QStringLiteral("row 20 | ") + description))
         << second.out.toStdString();
+}
+
+// What the host cannot do on a server is refused with a message, before it touches the database.
+TEST_F(ServerHostTest, APasswordInTheUriAndAPictureOfTheDetailScreenAreRefused)
+{
+    const servertest::ServerDatabase database;
+    settings::StoreRolePassword(database.uri(), database.rolePassword);
+    QUrl withPassword(database.uri());
+    withPassword.setPassword(QStringLiteral("Zebra9pw"));
+    const struct
+    {
+        const char* name;
+        QString uri;
+        QStringList extra;
+        const char* message;
+    } cases[] = {
+        {"password in the URI",
+         withPassword.toString(),
+         {},
+         "erp-host: The database URI must not hold a password"},
+        {"detail picture",
+         database.uri(),
+         {QStringLiteral("--screenshot"), dir->filePath(QStringLiteral("list.png")),
+          QStringLiteral("--detail-screenshot"), dir->filePath(QStringLiteral("detail.png"))},
+         "erp-host: The detail screen's picture is taken from an embedded database file only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PersonRun run = runHost(c.uri, QStringLiteral("list"), c.extra);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Zebra9pw")));
+        EXPECT_TRUE(run.said.isEmpty()) << run.out.toStdString();
+    }
 }
 
 } // namespace
