@@ -345,6 +345,19 @@ void PgCursor::openOnReader(const ParamLookup& param)
     const oracle::Statement& statement = m_translation.statements.front();
     const pgserver::Params values = bind(statement, param);
     m_reader = m_db.serverReaders()->acquire();
+    try {
+        startOnReader(values, param);
+    } catch (...) {
+        m_pending.reset();
+        releaseReader();
+        throw;
+    }
+}
+
+void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& param)
+{
+    const oracle::Statement& statement = m_translation.statements.front();
+    m_reader->makeRoom();
     PGconn* conn = m_reader->handle();
     const QByteArray& sql = m_numbered.front();
     bool literal = m_reader->untypable(sql, values.types());
@@ -359,11 +372,9 @@ void PgCursor::openOnReader(const ParamLookup& param)
                 m_reader->forget(sql, values.types());
                 const QString state =
                     QString::fromLatin1(PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE));
-                if (!state.startsWith(QLatin1String("42"))) {
-                    releaseReader();
+                if (!state.startsWith(QLatin1String("42")))
                     fail(state, QString::fromUtf8(PQresultErrorMessage(prepared.get())),
                          statement.sql);
-                }
                 m_reader->markUntypable(sql, values.types());
                 literal = true;
             }
@@ -375,11 +386,8 @@ void PgCursor::openOnReader(const ParamLookup& param)
             ? PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
             : PQsendQueryPrepared(conn, name.constData(), values.count(), values.values(),
                                   values.lengths(), values.formats(), 0);
-    if (!sent) {
-        const QString error = m_reader->connectionError();
-        releaseReader();
-        throw EDatabaseError(error, m_loggable);
-    }
+    if (!sent)
+        throw EDatabaseError(m_reader->connectionError(), m_loggable);
     PQsetSingleRowMode(conn);
     m_pending.reset(PQgetResult(conn));
     const ExecStatusType status = PQresultStatus(m_pending.get());
@@ -388,8 +396,6 @@ void PgCursor::openOnReader(const ParamLookup& param)
             QString::fromLatin1(PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
         const QString message = m_pending ? QString::fromUtf8(PQresultErrorMessage(m_pending.get()))
                                           : m_reader->connectionError();
-        m_pending.reset();
-        releaseReader();
         fail(state, message, statement.sql);
     }
 }
@@ -401,6 +407,7 @@ void PgCursor::openOnConnection(const ParamLookup& param)
     pgserver::Link& link = *m_db.serverLink();
     const bool guarded = m_db.InTransaction();
     m_db.serverSessionTouched();
+    link.makeRoom();
     for (;;) {
         std::vector<Step> steps;
         if (guarded)
@@ -565,6 +572,7 @@ int PgCursor::exec(const ParamLookup& param)
         values.push_back(bind(statement, param));
     pgserver::Link& link = *m_db.serverLink();
     m_db.serverSessionTouched();
+    link.makeRoom();
     // One statement outside a transaction is atomic by itself; anything else runs inside a
     // savepoint (a transaction of its own when none is active).
     const bool inTransaction = m_db.InTransaction();

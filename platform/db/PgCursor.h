@@ -41,6 +41,7 @@ private:
                 const pgserver::Outcome& outcome);
     QList<FieldDef> describe(const pg_result* result);
     void openOnReader(const ParamLookup& param);
+    void startOnReader(const pgserver::Params& values, const ParamLookup& param);
     void openOnConnection(const ParamLookup& param);
     void writeRow(const pg_result* result, int row, RowStore::Writer& writer) const;
     void releaseReader();

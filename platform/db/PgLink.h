@@ -87,6 +87,9 @@ public:
 
     pg_conn* handle() const { return m_connection; }
 
+    // Lets go of every statement prepared here once they are too many; call it before building
+    // steps, never between taking a prepared name and running it.
+    void makeRoom();
     // The prepared name of `sql` with placeholders of `types`: known (already prepared), or
     // given now (`fresh`: the caller prepares it and reports a failure with forget()).
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types, bool& fresh);

@@ -174,9 +174,9 @@ TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
 {
     auto q = query(QStringLiteral("SELECT :V VALOR FROM DUAL"));
     const QDateTime day(QDate(2020, 3, 15), QTime(0, 0));
-    const QList<Variant> values = {Variant(), Variant(QStringLiteral("abc")), Variant(7),
-                                   Variant(2.5), Variant(day), Variant(QStringLiteral("xyz")),
-                                   Variant(-3)};
+    const QList<Variant> values = {
+        Variant(),    Variant(QStringLiteral("abc")), Variant(7), Variant(2.5),
+        Variant(day), Variant(QStringLiteral("xyz")), Variant(-3)};
     for (const Variant& value : values) {
         SCOPED_TRACE(value.toString().toStdString());
         q->Close();
