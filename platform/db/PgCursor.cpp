@@ -23,6 +23,13 @@ const QByteArray kRelease = "RELEASE SAVEPOINT erp_statement";
 constexpr const char* kUndo =
     "ROLLBACK TO SAVEPOINT erp_statement; RELEASE SAVEPOINT erp_statement";
 
+// A prepared statement the server no longer has, or whose plan a change of its tables made stale:
+// prepared again, it runs.
+bool isStalePreparation(const QString& sqlState)
+{
+    return sqlState == QLatin1String("26000") || sqlState == QLatin1String("0A000");
+}
+
 TFieldType fieldTypeOf(unsigned type)
 {
     switch (type) {
@@ -292,12 +299,17 @@ void PgCursor::addRun(pgserver::Link& link, int index, const pgserver::Params& v
 }
 
 bool PgCursor::settle(pgserver::Link& link, const std::vector<Step>& steps,
-                      const pgserver::Outcome& outcome)
+                      const pgserver::Outcome& outcome, bool firstAttempt)
 {
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i].kind == Step::Kind::Prepare && !outcome.results[i])
             link.forget(steps[i].text, steps[i].params->types());
     const Step& failed = steps[size_t(outcome.failed)];
+    if (failed.kind == Step::Kind::RunPrepared && isStalePreparation(outcome.sqlState) &&
+        firstAttempt) {
+        link.forgetName(failed.text);
+        return true;
+    }
     // Class 42: the server could not resolve a type, function or operator for these values.
     if (failed.kind != Step::Kind::Prepare || !outcome.sqlState.startsWith(QLatin1String("42")))
         return false;
@@ -346,7 +358,7 @@ void PgCursor::openOnReader(const ParamLookup& param)
     const pgserver::Params values = bind(statement, param);
     m_reader = m_db.serverReaders()->acquire();
     try {
-        startOnReader(values, param);
+        startOnReader(values, param, true);
     } catch (...) {
         m_pending.reset();
         releaseReader();
@@ -354,7 +366,8 @@ void PgCursor::openOnReader(const ParamLookup& param)
     }
 }
 
-void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& param)
+void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& param,
+                             bool firstAttempt)
 {
     const oracle::Statement& statement = m_translation.statements.front();
     m_reader->makeRoom();
@@ -396,6 +409,14 @@ void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& 
             QString::fromLatin1(PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
         const QString message = m_pending ? QString::fromUtf8(PQresultErrorMessage(m_pending.get()))
                                           : m_reader->connectionError();
+        m_pending.reset();
+        while (PGresult* rest = PQgetResult(conn))
+            PQclear(rest);
+        if (!literal && firstAttempt && isStalePreparation(state)) {
+            m_reader->forgetName(name);
+            startOnReader(values, param, false);
+            return;
+        }
         fail(state, message, statement.sql);
     }
 }
@@ -408,7 +429,7 @@ void PgCursor::openOnConnection(const ParamLookup& param)
     const bool guarded = m_db.InTransaction();
     m_db.serverSessionTouched();
     link.makeRoom();
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         std::vector<Step> steps;
         if (guarded)
             steps.push_back({Step::Kind::Control, kSavepoint, {}, nullptr});
@@ -428,7 +449,7 @@ void PgCursor::openOnConnection(const ParamLookup& param)
             } catch (...) {
             }
         }
-        if (!settle(link, steps, outcome))
+        if (!settle(link, steps, outcome, attempt == 0))
             fail(outcome.sqlState, outcome.message, statement.sql);
     }
 }
@@ -578,7 +599,7 @@ int PgCursor::exec(const ParamLookup& param)
     const bool inTransaction = m_db.InTransaction();
     const bool own = !inTransaction && statements.size() > 1;
     const bool guarded = inTransaction || own;
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         std::vector<Step> steps;
         if (own)
             steps.push_back({Step::Kind::Control, "BEGIN", {}, nullptr});
@@ -608,7 +629,7 @@ int PgCursor::exec(const ParamLookup& param)
                 link.control(kUndo);
         } catch (...) {
         }
-        if (!settle(link, steps, outcome)) {
+        if (!settle(link, steps, outcome, attempt == 0)) {
             int failed = 0; // the statement whose step failed
             while (failed + 1 < statements.size() && runs[size_t(failed)] < size_t(outcome.failed))
                 ++failed;

@@ -108,6 +108,11 @@ void Link::forget(const QByteArray& sql, const std::vector<unsigned>& types)
     m_prepared.remove(keyOf(sql, types));
 }
 
+void Link::forgetName(const QByteArray& name)
+{
+    m_prepared.removeIf([&](const auto& entry) { return entry.value() == name; });
+}
+
 bool Link::untypable(const QByteArray& sql, const std::vector<unsigned>& types) const
 {
     return m_untypable.contains(keyOf(sql, types));

@@ -94,6 +94,7 @@ public:
     // given now (`fresh`: the caller prepares it and reports a failure with forget()).
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types, bool& fresh);
     void forget(const QByteArray& sql, const std::vector<unsigned>& types);
+    void forgetName(const QByteArray& name);
     // Whether the server could not type the statement with those value types.
     bool untypable(const QByteArray& sql, const std::vector<unsigned>& types) const;
     void markUntypable(const QByteArray& sql, const std::vector<unsigned>& types);

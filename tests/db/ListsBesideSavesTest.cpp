@@ -194,6 +194,37 @@ TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
     }
 }
 
+// The server keeps a statement prepared per connection: one prepared before its table changed
+// shape is prepared again, on a reader outside a transaction and on the connection inside one.
+TEST(ServerStatements, AQueryPreparedBeforeItsTableChangedRunsAfter)
+{
+    if (!servertest::Available())
+        GTEST_SKIP() << servertest::SkipReason();
+    const ErpTestDatabase erp(Engine::Server);
+    const std::unique_ptr<TDatabase> db = erp.Connect();
+    TQuery outside;
+    TQuery inside;
+    for (TQuery* q : {&outside, &inside})
+        q->SQL().Add(QStringLiteral("SELECT * FROM ") + kTable +
+                     QStringLiteral(" WHERE CODIGO_SITUACAO_PIS_COFINS = '01'"));
+    const auto openBoth = [&] {
+        outside.Close();
+        outside.Open();
+        TransactionGuard transaction(*db);
+        inside.Close();
+        inside.Open();
+        transaction.commit();
+    };
+    openBoth();
+    const int columns = outside.FieldCount();
+    db->ExecDirect(QStringLiteral(
+        "ALTER TABLE valmo_fis.situacao_tributaria_pis_cofins ADD COLUMN observacao varchar(10)"));
+    ASSERT_NO_THROW(openBoth());
+    EXPECT_EQ(outside.FieldCount(), columns + 1);
+    EXPECT_EQ(inside.FieldCount(), columns + 1);
+    EXPECT_EQ(inside.Fields(0).AsString(), QStringLiteral("01"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Erp, ListsBesideSaves, ::testing::Values(Engine::Embedded, Engine::Server),
                          [](const ::testing::TestParamInfo<Engine>& info) {
                              return std::string(EngineName(info.param));
