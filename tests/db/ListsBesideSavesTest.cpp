@@ -173,10 +173,11 @@ TEST_P(ListsBesideSaves, ListsReadWithTheSessionAsItIsAtTheirOpen)
 TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
 {
     auto q = query(QStringLiteral("SELECT :V VALOR FROM DUAL"));
-    const QDateTime day(QDate(2020, 3, 15), QTime(0, 0));
+    constexpr TDateTime kDay = 43905.0; // 15/03/2020
     const QList<Variant> values = {
-        Variant(),    Variant(QStringLiteral("abc")), Variant(7), Variant(2.5),
-        Variant(day), Variant(QStringLiteral("xyz")), Variant(-3)};
+        Variant(),    Variant(QStringLiteral("abc")),       Variant(7),
+        Variant(2.5), Variant(datetime::ToQDateTime(kDay)), Variant(QStringLiteral("xyz")),
+        Variant(-3)};
     for (const Variant& value : values) {
         SCOPED_TRACE(value.toString().toStdString());
         q->Close();
@@ -188,7 +189,7 @@ TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
         else if (value.typeId() == QMetaType::QString)
             EXPECT_EQ(field.AsString(), value.toString());
         else if (value.typeId() == QMetaType::QDateTime)
-            EXPECT_EQ(datetime::ToQDateTime(field.AsDateTime()), day);
+            EXPECT_EQ(field.AsDateTime(), kDay);
         else
             EXPECT_DOUBLE_EQ(field.AsFloat(), value.toDouble());
     }
