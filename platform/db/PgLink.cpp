@@ -123,6 +123,12 @@ void Link::markUntypable(const QByteArray& sql, const std::vector<unsigned>& typ
     m_untypable.insert(keyOf(sql, types), true);
 }
 
+bool Link::inTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_connection);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
 QString Link::connectionError() const
 {
     return QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();

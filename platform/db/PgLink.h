@@ -86,6 +86,8 @@ public:
     Link& operator=(const Link&) = delete;
 
     pg_conn* handle() const { return m_connection; }
+    // Whether the server connection is inside a transaction block, whoever began it.
+    bool inTransaction() const;
 
     // Lets go of every statement prepared here once they are too many; call it before building
     // steps, never between taking a prepared name and running it.

@@ -147,6 +147,22 @@ TEST_P(ListsBesideSaves, InsideATransactionAListSeesTheTransactionsOwnChanges)
     EXPECT_NE(after->Fields(1).AsString(), QStringLiteral("Ainda não gravada"));
 }
 
+// The module works on the host's connection: a transaction the host began is the module's too.
+TEST_P(ListsBesideSaves, AListOnAnAdoptedConnectionSeesItsOwnersTransaction)
+{
+    TDatabase module(QStringLiteral("Module_Base"));
+    module.SetHandle(db->Handle());
+    TransactionGuard transaction(*db);
+    insert(QStringLiteral("100"));
+    EXPECT_TRUE(module.InTransaction());
+    TQuery list;
+    list.DatabaseName = QStringLiteral("Module_Base");
+    list.SQL().Add(QStringLiteral("SELECT DESCRICAO FROM ") + kTable +
+                   QStringLiteral(" WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"));
+    list.Open();
+    EXPECT_EQ(list.Fields(0).AsString(), QStringLiteral("Nova"));
+}
+
 TEST_P(ListsBesideSaves, ListsReadWithTheSessionAsItIsAtTheirOpen)
 {
     const QString setCompany = QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(:V); END;");
