@@ -328,6 +328,8 @@ bool TDatabase::InTransaction() const
         return false;
     if (sqlite3* h = sqliteHandle(Connection()))
         return sqlite3_get_autocommit(h) == 0;
+    if (m_serverLink) // the connection's own state: a host and the module may share it
+        return m_serverLink->inTransaction();
     return m_inTransaction;
 }
 
