@@ -92,6 +92,9 @@ struct Order
     }
     void add(const QString& key) { add(qHash(key)); }
     void add(double key, bool null) { add(null ? 0x9e3779b97f4a7c15u : qHash(key)); }
+    // One row's value of the sort column.
+    void add(int sortColumn, qint64 id, const QString& codigo, const QString& descricao,
+             double valor, bool valorNull);
     bool operator==(const Order&) const = default;
 };
 
@@ -103,6 +106,21 @@ enum Column
     kDescricao,
     kValor
 };
+
+void Order::add(int sortColumn, qint64 id, const QString& codigo, const QString& descricao,
+                double valor, bool valorNull)
+{
+    switch (sortColumn) {
+    case kCodigo:
+        return add(codigo);
+    case kDescricao:
+        return add(descricao);
+    case kValor:
+        return add(valor, valorNull);
+    default:
+        return add(static_cast<quint64>(id));
+    }
+}
 
 // Raw: prepares the statement, steps every row reading each column by its type (text into the
 // QString a caller receives) and folds the sort column.
@@ -123,20 +141,7 @@ Order rawReadAll(sqlite3* db, const QByteArray& sql, Column sortColumn, long lon
         const bool valorNull = sqlite3_column_type(stmt, kValor) == SQLITE_NULL;
         const double valor = valorNull ? 0 : sqlite3_column_double(stmt, kValor);
         sum += id + codigo.size() + descricao.size() + static_cast<long long>(valor);
-        switch (sortColumn) {
-        case kCodigo:
-            order.add(codigo);
-            break;
-        case kDescricao:
-            order.add(descricao);
-            break;
-        case kValor:
-            order.add(valor, valorNull);
-            break;
-        case kId:
-            order.add(static_cast<quint64>(id));
-            break;
-        }
+        order.add(sortColumn, id, codigo, descricao, valor, valorNull);
     }
     check(rc, db);
     sqlite3_finalize(stmt);
@@ -158,20 +163,7 @@ Order layerReadAll(const QString& oracleSql, Column sortColumn, long long& sum)
         const bool valorNull = valorField.IsNull();
         const double valor = valorNull ? 0 : valorField.AsFloat();
         sum += id + codigo.size() + descricao.size() + static_cast<long long>(valor);
-        switch (sortColumn) {
-        case kCodigo:
-            order.add(codigo);
-            break;
-        case kDescricao:
-            order.add(descricao);
-            break;
-        case kValor:
-            order.add(valor, valorNull);
-            break;
-        case kId:
-            order.add(static_cast<quint64>(id));
-            break;
-        }
+        order.add(sortColumn, id, codigo, descricao, valor, valorNull);
     }
     return order;
 }
