@@ -344,7 +344,8 @@ QList<FieldDef> PgCursor::open(const ParamLookup& param)
             QStringLiteral("%1: The statement does not return a result set").arg(m_label),
             m_loggable);
     close();
-    if (!m_db.InTransaction() && m_db.serverReaders())
+    if (!m_db.InTransaction() && m_db.serverReaders() &&
+        !m_db.serverReaders()->writerHasTemporaryTables())
         openOnReader(param);
     else
         openOnConnection(param);
