@@ -16,6 +16,8 @@
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/TcxGrid.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -116,43 +118,15 @@ double ms(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-struct Figures
+// The form against raw: medians, the per-repeat ratio's min and median, and what the form adds.
+void print(const char* name, const bench::Pairs& pairs, double limit)
 {
-    std::vector<double> form, raw, ratio;
-    void add(double f, double r)
-    {
-        form.push_back(f);
-        raw.push_back(r);
-        ratio.push_back(f / r);
-    }
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    void print(const char* name, double limit) const
-    {
-        std::printf("%-32s form %8.2f ms  raw %8.2f ms  ratio min %6.2f median %6.2f  (target <= "
-                    "%.1fx)  form - raw %.1f ms\n",
-                    name, median(form), median(raw), *std::min_element(ratio.begin(), ratio.end()),
-                    median(ratio), limit, median(form) - median(raw));
-    }
-};
-
-// Runs the two sides of one repeat, the first one alternating between repeats.
-void sideBySide(int repeat, Figures& figures, const std::function<double()>& form,
-                const std::function<double()>& raw)
-{
-    double f = 0;
-    double r = 0;
-    if (repeat % 2 == 0) {
-        f = form();
-        r = raw();
-    } else {
-        r = raw();
-        f = form();
-    }
-    figures.add(f, r);
+    const bench::Stats form = pairs.oursStats(), raw = pairs.theirsStats(),
+                       ratio = pairs.ratioStats();
+    std::printf("%-32s form %8.2f ms  raw %8.2f ms  ratio min %6.2f median %6.2f  (target <= "
+                "%.1fx)  form - raw %.1f ms\n",
+                name, form.median, raw.median, ratio.min, ratio.median, limit,
+                form.median - raw.median);
 }
 
 } // namespace
@@ -185,10 +159,10 @@ int main(int argc, char** argv)
     };
 
     // Opening: creating and showing the form (rights, open, buttons) to its first painted rows.
-    Figures open;
+    bench::Pairs open;
     int fetched = 0;
     for (int i = 0; i < repeats; ++i)
-        sideBySide(
+        bench::sideBySide(
             i, open,
             [&] {
                 QElapsedTimer timer;
@@ -207,14 +181,14 @@ int main(int argc, char** argv)
                 rawFirst50(raw, kStatement);
                 return ms(timer);
             });
-    open.print("open to the first painted rows", 2);
+    print("open to the first painted rows", open, 2);
     std::printf("%34s rows read at open: %d of %d\n", "", fetched, rows);
 
     // Title-click sort by the description, the direction alternating with each click.
     auto* form = app.CreateForm<BenchLista>();
     form->show();
     form->paintRows();
-    Figures sort;
+    bench::Pairs sort;
     for (int i = 0; i < repeats; ++i) {
         const QString direction = i % 2 == 0 ? QStringLiteral("ASC") : QStringLiteral("DESC");
         const QString sorted =
@@ -222,7 +196,7 @@ int main(int argc, char** argv)
                                         direction, framework::WhereMarkerRule::WhenTextHasNone)
                 .join(QLatin1Char('\n'));
         const QString rawSorted = engineText(sorted);
-        sideBySide(
+        bench::sideBySide(
             i, sort,
             [&] {
                 QElapsedTimer timer;
@@ -241,21 +215,21 @@ int main(int argc, char** argv)
                 return ms(timer);
             });
     }
-    sort.print("title-click sort", 1.3);
+    print("title-click sort", sort, 1.3);
     form->Free();
 
     // Criteria filter on the unsorted list: the dialog, its trial, the reopened list painted.
     form = app.CreateForm<BenchLista>();
     form->show();
     form->paintRows();
-    Figures filter;
+    bench::Pairs filter;
     for (int i = 0; i < repeats; ++i) {
         const QString value = i % 2 == 0 ? QStringLiteral("E") : QStringLiteral("S");
         const QString filtered = kStatement + QStringLiteral("\n/* Clausula WHERE */\nWHERE \n  "
                                                              "\"OPERACAO\" = '%1'")
                                                   .arg(value);
         const QString rawFiltered = engineText(filtered);
-        sideBySide(
+        bench::sideBySide(
             i, filter,
             [&] {
                 person.OnModal([&](TForm& shown) {
@@ -292,7 +266,7 @@ int main(int argc, char** argv)
                 return ms(timer);
             });
     }
-    filter.print("criteria filter", 1.3);
+    print("criteria filter", filter, 1.3);
     form->Free();
     sqlite3_close(raw);
     return 0;

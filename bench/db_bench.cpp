@@ -13,12 +13,13 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/oracle/SqliteProfile.h"
 
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -36,61 +37,12 @@ void check(int rc, sqlite3* db)
     }
 }
 
-// CPU time of this thread, user and system: on a shared machine the time spent waiting for a
-// core is not either side's.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double msOf(const std::function<void()>& run)
-{
-    const double start = cpuMs();
-    run();
-    return cpuMs() - start;
-}
-
-struct Stats
-{
-    double min;
-    double median;
-};
-
-Stats statsOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median};
-}
-
-// Runs the two sides alternately (the raw side first on even repeats, second on odd ones) and
-// prints times and per-repeat ratios.
-void compare(const char* name, int repeats, double goal, const std::function<void()>& prepare,
+// Both sides of one case, alternating within each repeat; prints times and per-repeat ratios.
+void compare(const char* name, int repeats, const char* goal, const std::function<void()>& prepare,
              const std::function<void()>& raw, const std::function<void()>& layer)
 {
-    std::vector<double> rawMs, layerMs, ratios;
-    for (int r = 0; r < repeats; ++r) {
-        double rawTime = 0, layerTime = 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool rawNow = (side == 0) == (r % 2 == 0);
-            if (prepare)
-                prepare();
-            if (rawNow)
-                rawTime = msOf(raw);
-            else
-                layerTime = msOf(layer);
-        }
-        rawMs.push_back(rawTime);
-        layerMs.push_back(layerTime);
-        ratios.push_back(layerTime / rawTime);
-    }
-    const Stats l = statsOf(layerMs), w = statsOf(rawMs), q = statsOf(ratios);
-    std::printf("%-40s layer %9.2f / %9.2f ms  raw %9.2f / %9.2f ms  ratio %5.2f / %5.2f  "
-                "(min / median; goal <= %.1fx)\n",
-                name, l.min, l.median, w.min, w.median, q.min, q.median, goal);
+    bench::printPairs(name, "layer", "raw", bench::compareSides(repeats, prepare, layer, raw),
+                      goal);
 }
 
 void createTable(const QString& path, int rows)
@@ -290,7 +242,7 @@ int main(int argc, char** argv)
         if (wanted("first"))
             compare(
                 strings ? "open, first 50 rows (x200); raw QString" : "open, first 50 rows (x200)",
-                repeats, 2, nullptr,
+                repeats, "<= 2x", nullptr,
                 [&] {
                     for (int i = 0; i < kRuns; ++i)
                         rawRead(raw, 50, text);
@@ -308,7 +260,7 @@ int main(int argc, char** argv)
             compare(
                 strings ? "reopen kept, first 50 rows (x200); raw QString"
                         : "reopen kept, first 50 rows (x200)",
-                repeats, 2, nullptr,
+                repeats, "<= 2x", nullptr,
                 [&] {
                     for (int i = 0; i < kRuns; ++i)
                         rawSteps(stmt, 50, text);
@@ -323,12 +275,12 @@ int main(int argc, char** argv)
         if (wanted("all"))
             compare(
                 strings ? "step through every row; raw QString" : "step through every row", repeats,
-                3, nullptr, [&] { rawRead(raw, -1, text); }, [&] { layerRead(-1); });
+                "<= 3x", nullptr, [&] { rawRead(raw, -1, text); }, [&] { layerRead(-1); });
     }
     if (wanted("inserts")) {
         constexpr int kInserts = 10000;
         compare(
-            "10,000 cached inserts, append to commit", repeats, 2,
+            "10,000 cached inserts, append to commit", repeats, "<= 2x",
             [&] { database.ExecDirect(QStringLiteral("DELETE FROM TARGET")); },
             [&] { rawInserts(raw, kInserts, g_engineInsert.constData()); },
             [&] { layerInserts(database, kInserts); });
@@ -338,7 +290,7 @@ int main(int argc, char** argv)
         // checks of the number columns that the layer's statement makes.
         constexpr int kInserts = 10000;
         compare(
-            "10,000 inserts, raw without the checks", repeats, 2,
+            "10,000 inserts, raw without the checks", repeats, "reference",
             [&] { database.ExecDirect(QStringLiteral("DELETE FROM TARGET")); },
             [&] {
                 rawInserts(raw, kInserts,
@@ -359,7 +311,7 @@ int main(int argc, char** argv)
             held = double(heapInUse() - before) / rows;
             ratios.push_back(held / file);
         }
-        const Stats q = statsOf(ratios);
+        const bench::Stats q = bench::statsOf(ratios);
         std::printf("%-40s layer %9.1f bytes/row  file %9.1f bytes/row  ratio %5.2f / %5.2f  "
                     "(min / median; goal <= 2.0x)\n",
                     "memory held per row read", held, file, q.min, q.median);
@@ -371,8 +323,8 @@ int main(int argc, char** argv)
         for (const int n : {10000, 20000, 40000, 80000, 160000}) {
             std::vector<double> times;
             for (int r = 0; r < repeats; ++r)
-                times.push_back(msOf([&] { layerInserts(database, n, false); }));
-            const double median = statsOf(times).median;
+                times.push_back(bench::timeMs([&] { layerInserts(database, n, false); }));
+            const double median = bench::statsOf(times).median;
             const double perPost = median * 1000 / n;
             if (first == 0)
                 first = perPost;

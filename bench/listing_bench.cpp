@@ -10,6 +10,8 @@
 #include "platform/report/MemoryCursor.h"
 #include "platform/ui/grid/TcxGrid.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,12 +59,6 @@ struct Run
     double seconds;
     int pages;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -117,28 +113,28 @@ int main(int argc, char** argv)
         return Run{timer.nsecsElapsed() / 1e9, listing.PageCount()};
     };
 
-    std::vector<double> dataset, inMemory, ratio;
+    bench::Pairs times; // seconds: the dataset's listing, the same from memory
     int pages = 0;
     for (int r = 0; r < repeats; ++r) {
-        const Run a = print(false);
-        const Run b = print(true);
-        dataset.push_back(a.seconds);
-        inMemory.push_back(b.seconds);
-        ratio.push_back(a.seconds / b.seconds);
-        pages = a.pages;
-        std::printf("repeat %d: dataset %.3f s, memory %.3f s, ratio %.2f\n", r + 1, a.seconds,
-                    b.seconds, a.seconds / b.seconds);
+        bench::sideBySide(
+            r, times,
+            [&] {
+                const Run run = print(false);
+                pages = run.pages;
+                return run.seconds;
+            },
+            [&] { return print(true).seconds; });
+        std::printf("repeat %d: dataset %.3f s, memory %.3f s, ratio %.2f\n", r + 1,
+                    times.ours.back(), times.theirs.back(), times.ratios.back());
     }
-    const double minA = *std::min_element(dataset.begin(), dataset.end());
-    const double minB = *std::min_element(inMemory.begin(), inMemory.end());
+    const bench::Stats a = times.oursStats(), b = times.theirsStats(), q = times.ratioStats();
     std::printf("%d rows, %d pages\n", rows, pages);
     std::printf(
-        "listing over the dataset: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n", minA,
-        pages / minA, median(dataset), pages / median(dataset));
+        "listing over the dataset: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n",
+        a.min, pages / a.min, a.median, pages / a.median);
     std::printf(
-        "same report from memory: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n", minB,
-        pages / minB, median(inMemory), pages / median(inMemory));
-    std::printf("ratio dataset/memory: min %.2f, median %.2f\n",
-                *std::min_element(ratio.begin(), ratio.end()), median(ratio));
+        "same report from memory: min %.3f s (%.0f pages/s), median %.3f s (%.0f pages/s)\n", b.min,
+        pages / b.min, b.median, pages / b.median);
+    std::printf("ratio dataset/memory: min %.2f, median %.2f\n", q.min, q.median);
     return 0;
 }

@@ -15,17 +15,17 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/grid/DataGridView.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -64,21 +64,14 @@ void createTable(const QString& path, int rows)
     sqlite3_close(db);
 }
 
-// CPU time of this thread in milliseconds: the machine is shared, so wall time would count the
-// other processes' work as well.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
+// Times on the thread's CPU clock: the machine is shared, so wall time would count the other
+// processes' work as well.
 class CpuTimer
 {
 public:
-    void start() { m_start = cpuMs(); }
+    void start() { m_start = bench::threadCpuMs(); }
     void restart() { start(); }
-    double elapsedMs() const { return cpuMs() - m_start; }
+    double elapsedMs() const { return bench::threadCpuMs() - m_start; }
 
 private:
     double m_start = 0;
@@ -107,30 +100,12 @@ void paint(TF_PesquisaGlobal5* form)
     (void)form->DBGrid1->viewport()->grab();
 }
 
-struct Figures
+void print(const char* name, const bench::Pairs& pairs)
 {
-    std::vector<double> ours, theirs;
-    void add(double a, double b)
-    {
-        ours.push_back(a);
-        theirs.push_back(b);
-    }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void print(const char* name, const Figures& f)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < f.ours.size(); ++i)
-        ratios.push_back(f.ours[i] / f.theirs[i]);
+    const bench::Stats ours = pairs.oursStats(), raw = pairs.theirsStats(),
+                       ratio = pairs.ratioStats();
     std::printf("%-34s lookup %9.2f ms  raw %9.2f ms  ratio min %.2f median %.2f\n", name,
-                median(f.ours), median(f.theirs), *std::min_element(ratios.begin(), ratios.end()),
-                median(ratios));
+                ours.median, raw.median, ratio.min, ratio.median);
 }
 
 } // namespace
@@ -171,7 +146,7 @@ int main(int argc, char** argv)
     // Oracle sorts nulls last; the profile says so to the engine. The same order, raw:
     const QByteArray sortedNulls = sorted + " NULLS LAST";
     const QByteArray orderedNulls = ordered + " NULLS LAST";
-    Figures open, openSorted, openSortedNulls, search, title, titleNulls;
+    bench::Pairs open, openSorted, openSortedNulls, search, title, titleNulls;
     int fetched = 0;
     for (int r = 0; r < repeats; ++r) {
         const bool rawFirst = r % 2 == 0;

@@ -1,15 +1,30 @@
-// Oracle profile against the raw SQLite C API: the cost of the profile's ORDER BY (the NULLS
-// LAST that Oracle's order of nulls needs) and of its translation cache.
-// Usage: oracle_bench [rows] [repeats]. Both sides read every column with its type; they run
-// alternately within each repeat and the ratio is taken per repeat (min and median printed).
+// Oracle's ORDER BY through the dataset layer against the raw SQLite C API, and the Oracle
+// profile's translation cache.
+// Usage: oracle_bench [rows] [repeats].
+//
+// ORDER BY: the layer opens a query of the Oracle text (the profile adds the NULLS LAST / NULLS
+// FIRST that Oracle's order of nulls needs, unless the column cannot be null) and steps every row,
+// taking each field's value as callers receive it (numbers, QString for text). The raw side
+// prepares the SQLite text a hand-written program needs for the same order (NULLS LAST on an
+// ascending nullable column, NULLS FIRST on a descending one) on the layer's own connection, steps
+// every row and reads every column by its type, text into QString. Both sides fold the sort
+// column's values in the order read; the run stops when the two orders differ. The sides run
+// alternately within each repeat, the ratio is taken per repeat (min and median printed); times
+// are the thread's CPU time.
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/oracle/SqliteProfile.h"
 
+#include "BenchTiming.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
@@ -26,10 +41,13 @@ void check(int rc, sqlite3* db)
 
 // ITEM: a key, a code and a description that cannot be null, a value that is null in one row of
 // ten; an index on the value as on the code.
-void createTable(sqlite3* db, int rows)
+void createTable(const QString& path, int rows)
 {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
     check(sqlite3_exec(db,
-                       "CREATE TABLE ITEM(ID INTEGER PRIMARY KEY, CODIGO VARCHAR2(10) NOT NULL, "
+                       "PRAGMA journal_mode=WAL; CREATE TABLE ITEM(ID INTEGER PRIMARY KEY, CODIGO "
+                       "VARCHAR2(10) NOT NULL, "
                        "DESCRICAO VARCHAR2(60) NOT NULL, VALOR NUMBER(12,2));"
                        "BEGIN",
                        nullptr, nullptr, nullptr),
@@ -54,88 +72,131 @@ void createTable(sqlite3* db, int rows)
     sqlite3_finalize(insert);
     check(sqlite3_exec(db,
                        "COMMIT; CREATE INDEX ITEM_CODIGO ON ITEM(CODIGO); "
-                       "CREATE INDEX ITEM_VALOR ON ITEM(VALOR); ANALYZE",
+                       "CREATE INDEX ITEM_VALOR ON ITEM(VALOR); ANALYZE; "
+                       "PRAGMA wal_checkpoint(TRUNCATE)",
                        nullptr, nullptr, nullptr),
           db);
+    sqlite3_close(db);
 }
 
-// Steps every row, reading each column with its type, as a client does.
-long long readAll(sqlite3* db, const QByteArray& sql)
+// The sort column's values folded in the order read: equal for two reads in the same order,
+// whatever order rows of equal keys come in.
+struct Order
+{
+    quint64 hash = 14695981039346656037u;
+    long long rows = 0;
+    void add(quint64 key)
+    {
+        hash = (hash ^ key) * 1099511628211u;
+        ++rows;
+    }
+    void add(const QString& key) { add(qHash(key)); }
+    void add(double key, bool null) { add(null ? 0x9e3779b97f4a7c15u : qHash(key)); }
+    // One row's value of the sort column.
+    void add(int sortColumn, qint64 id, const QString& codigo, const QString& descricao,
+             double valor, bool valorNull);
+    bool operator==(const Order&) const = default;
+};
+
+// The columns of ITEM in the select.
+enum Column
+{
+    kId,
+    kCodigo,
+    kDescricao,
+    kValor
+};
+
+void Order::add(int sortColumn, qint64 id, const QString& codigo, const QString& descricao,
+                double valor, bool valorNull)
+{
+    switch (sortColumn) {
+    case kCodigo:
+        return add(codigo);
+    case kDescricao:
+        return add(descricao);
+    case kValor:
+        return add(valor, valorNull);
+    default:
+        return add(static_cast<quint64>(id));
+    }
+}
+
+// Raw: prepares the statement, steps every row reading each column by its type (text into the
+// QString a caller receives) and folds the sort column.
+Order rawReadAll(sqlite3* db, const QByteArray& sql, Column sortColumn, long long& sum)
 {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
-    long long sum = 0;
+    Order order;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        sum += sqlite3_column_int64(stmt, 0);
-        sum += sqlite3_column_bytes(stmt, 1) + sqlite3_column_bytes(stmt, 2);
-        sum += static_cast<long long>(sqlite3_column_double(stmt, 3));
+        const qint64 id = sqlite3_column_int64(stmt, kId);
+        const QString codigo =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, kCodigo)),
+                              sqlite3_column_bytes(stmt, kCodigo));
+        const QString descricao =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, kDescricao)),
+                              sqlite3_column_bytes(stmt, kDescricao));
+        const bool valorNull = sqlite3_column_type(stmt, kValor) == SQLITE_NULL;
+        const double valor = valorNull ? 0 : sqlite3_column_double(stmt, kValor);
+        sum += id + codigo.size() + descricao.size() + static_cast<long long>(valor);
+        order.add(sortColumn, id, codigo, descricao, valor, valorNull);
     }
     check(rc, db);
     sqlite3_finalize(stmt);
-    return sum;
+    return order;
 }
 
-// CPU time of this thread, user and system: on a shared machine the time spent waiting for a
-// core is not either side's.
-double ms(const std::function<void()>& run)
+// Layer: a query of the Oracle text opened and stepped to its end, every field's value taken.
+Order layerReadAll(const QString& oracleSql, Column sortColumn, long long& sum)
 {
-    timespec start{}, end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    run();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
-}
-
-struct Figures
-{
-    std::vector<double> layer, raw, ratio;
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void print(const char* name, const Figures& f, const char* goal)
-{
-    std::printf("%-44s profile %9.1f ms  raw %9.1f ms  ratio min %.2fx median %.2fx  (goal %s)\n",
-                name, median(f.layer), median(f.raw),
-                *std::min_element(f.ratio.begin(), f.ratio.end()), median(f.ratio), goal);
-}
-
-// One ORDER BY: the profile's translation of the Oracle text, and the engine's own text.
-void orderBy(sqlite3* db, const oracle::SqliteProfile& profile, int repeats, const char* name,
-             const char* column, const char* goal)
-{
-    const QString oracleSql =
-        QStringLiteral("SELECT ID, CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY %1").arg(column);
-    const QByteArray rawSql = oracleSql.toUtf8();
-    Figures f;
-    long long layerSum = 0, rawSum = 0;
-    for (int r = 0; r < repeats; ++r) {
-        auto layer = [&] {
-            const oracle::Translation tr = profile.Translate(oracleSql);
-            layerSum = readAll(db, tr.statements[0].sql.toUtf8());
-        };
-        auto raw = [&] { rawSum = readAll(db, rawSql); };
-        double l = 0, w = 0;
-        if (r % 2 == 0) {
-            l = ms(layer);
-            w = ms(raw);
-        } else {
-            w = ms(raw);
-            l = ms(layer);
-        }
-        f.layer.push_back(l);
-        f.raw.push_back(w);
-        f.ratio.push_back(l / w);
+    TQuery query;
+    query.SQL().Add(oracleSql);
+    query.Open();
+    Order order;
+    for (; !query.Eof(); query.Next()) {
+        const qint64 id = query.Fields(kId).AsInteger();
+        const QString codigo = query.Fields(kCodigo).AsString();
+        const QString descricao = query.Fields(kDescricao).AsString();
+        const TField& valorField = query.Fields(kValor);
+        const bool valorNull = valorField.IsNull();
+        const double valor = valorNull ? 0 : valorField.AsFloat();
+        sum += id + codigo.size() + descricao.size() + static_cast<long long>(valor);
+        order.add(sortColumn, id, codigo, descricao, valor, valorNull);
     }
-    if (layerSum != rawSum)
-        std::printf("  (sums differ: the sides read different rows)\n");
-    std::printf("  profile: %s\n", qPrintable(profile.Translate(oracleSql).statements[0].sql));
-    print(name, f, goal);
+    return order;
+}
+
+// One ORDER BY: the Oracle text through a query, and the SQLite text of the same order raw.
+void orderBy(sqlite3* db, const oracle::SqliteProfile& profile, int repeats, const char* name,
+             const char* oracleOrder, const char* sqliteOrder, Column sortColumn, const char* goal)
+{
+    const QString select =
+        QStringLiteral("SELECT ID, CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY ");
+    const QString oracleSql = select + QLatin1String(oracleOrder);
+    const QByteArray rawSql = (select + QLatin1String(sqliteOrder)).toUtf8();
+    Order layerOrder, rawOrder;
+    long long layerSum = 0, rawSum = 0;
+    const bench::Pairs pairs = bench::compareSides(
+        repeats, nullptr,
+        [&] {
+            layerSum = 0;
+            layerOrder = layerReadAll(oracleSql, sortColumn, layerSum);
+        },
+        [&] {
+            rawSum = 0;
+            rawOrder = rawReadAll(db, rawSql, sortColumn, rawSum);
+        });
+    std::printf("  engine: %s\n  raw:    %s\n",
+                qPrintable(profile.Translate(oracleSql).statements[0].sql), rawSql.constData());
+    if (!(layerOrder == rawOrder) || layerSum != rawSum) {
+        std::fprintf(stderr,
+                     "%s: the two sides read different rows or orders (%lld and %lld rows)\n", name,
+                     layerOrder.rows, rawOrder.rows);
+        std::exit(1);
+    }
+    bench::printPairs(name, "layer", "raw", pairs, goal);
 }
 
 // The translation cache under a stream of statements seen once, with a few used all the time.
@@ -156,37 +217,44 @@ void cache(sqlite3* db, int repeats)
                                         .arg(i / 10 % hot);
                 hits += profile.IsCached(sql) ? 1 : 0;
                 ++lookups;
-                hotMs += ms([&] { profile.Translate(sql); });
+                hotMs += bench::timeMs([&] { profile.Translate(sql); });
             }
         }
         hitRates.push_back(100.0 * hits / lookups);
         hotUs.push_back(hotMs * 1000 / lookups);
     }
+    const bench::Stats hitRate = bench::statsOf(hitRates);
     std::printf("%-44s hot statements found cached %.1f%% (min %.1f%%), %.1f us a hot translate "
                 "(goal: the most used stay)\n",
-                "translation cache, 50 hot among 20,000", median(hitRates),
-                *std::min_element(hitRates.begin(), hitRates.end()), median(hotUs));
+                "translation cache, 50 hot among 20,000", hitRate.median, hitRate.min,
+                bench::statsOf(hotUs).median);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int repeats = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
-    QTemporaryDir dir;
-    sqlite3* db = nullptr;
-    check(sqlite3_open((dir.path() + QStringLiteral("/bench.db")).toUtf8().constData(), &db), db);
-    createTable(db, rows);
-    oracle::SqliteProfile::InstallConnection(db);
-    const oracle::SqliteProfile profile(db);
-    std::printf("%d rows, %d repeats\n", rows, repeats);
-    orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (no index)", "DESCRICAO", "<= 1.1x");
-    orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (indexed)", "CODIGO", "<= 1.1x");
-    orderBy(db, profile, repeats, "ORDER BY a nullable column (indexed)", "VALOR", "<= 1.3x");
+    const int repeats = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/oracle-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    createTable(path, rows);
+    TDatabase database(QStringLiteral("Data_Base"));
+    database.SetParams({QStringLiteral("SERVER NAME=") + path});
+    database.Open();
+    // The raw side steps on the layer's own connection; the layer reads on one of its readers.
+    sqlite3* db = database.EmbeddedHandle();
+    const oracle::SqliteProfile& profile = *database.Profile();
+    std::printf("%d rows, %d repeats, sides alternating, thread CPU time\n", rows, repeats);
+    orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (no index)", "DESCRICAO", "DESCRICAO",
+            kDescricao, "<= 3x");
+    orderBy(db, profile, repeats, "ORDER BY a NOT NULL column (indexed)", "CODIGO", "CODIGO",
+            kCodigo, "<= 3x");
+    orderBy(db, profile, repeats, "ORDER BY a nullable column (indexed)", "VALOR",
+            "VALOR NULLS LAST", kValor, "<= 3x");
     orderBy(db, profile, repeats, "ORDER BY a nullable column DESC (indexed)", "VALOR DESC",
-            "<= 1.3x");
+            "VALOR DESC NULLS FIRST", kValor, "<= 3x");
     cache(db, repeats);
-    sqlite3_close(db);
     return 0;
 }

@@ -12,8 +12,9 @@
 #include "platform/db/TUpdateSQL.h"
 #include "platform/db/TransactionGuard.h"
 
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -26,51 +27,15 @@ namespace {
 
 constexpr const char* kSelect = "SELECT CODIGO, DESCRICAO, VALOR FROM ITEM ORDER BY CODIGO";
 
-struct Stats
-{
-    double min;
-    double median;
-};
-
-Stats statsOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2};
-}
-
-double msOf(const std::function<void()>& run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
-}
-
+// Both sides of one case, alternating within each repeat, timed on the wall clock (the server's
+// share of the work is in another process).
 void compare(const char* name, int repeats, double goal, const std::function<void()>& prepare,
              const std::function<void()>& raw, const std::function<void()>& layer)
 {
-    std::vector<double> rawMs, layerMs, ratios;
-    for (int r = 0; r < repeats; ++r) {
-        double rawTime = 0, layerTime = 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool rawNow = (side == 0) == (r % 2 == 0);
-            if (prepare)
-                prepare();
-            if (rawNow)
-                rawTime = msOf(raw);
-            else
-                layerTime = msOf(layer);
-        }
-        rawMs.push_back(rawTime);
-        layerMs.push_back(layerTime);
-        ratios.push_back(layerTime / rawTime);
-    }
-    const Stats l = statsOf(layerMs), w = statsOf(rawMs), q = statsOf(ratios);
-    std::printf("%-40s layer %9.2f / %9.2f ms  libpq %9.2f / %9.2f ms  ratio %5.2f / %5.2f  "
-                "(min / median; goal <= %.1fx)\n",
-                name, l.min, l.median, w.min, w.median, q.min, q.median, goal);
-    std::fflush(stdout);
+    char goalText[32];
+    std::snprintf(goalText, sizeof goalText, "<= %.1fx", goal);
+    bench::printPairs(name, "layer", "libpq",
+                      bench::compareSides(repeats, prepare, layer, raw, bench::wallMs), goalText);
 }
 
 void check(PGconn* conn, PGresult* result)

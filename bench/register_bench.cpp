@@ -11,7 +11,9 @@
 // database refuses (a description too long) and a save right after another connection committed.
 // Both sides run alternately in each repeat; times are the thread's CPU time. The duplicate check
 // runs the detail screen's own statement text for a code that exists.
-// Usage: register_bench [situations] [repeats] [screen|save]
+// The MainTable case reopens the register's dataset, kept, against its statement kept prepared and
+// stepped raw, both decoding every column of the first 50 rows (thread CPU time).
+// Usage: register_bench [situations] [repeats] [screen|save|maintable]
 #include "erpdb/ErpDatabase.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
 #include "platform/core/Exception.h"
@@ -24,13 +26,14 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/grid/TcxGrid.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -165,14 +168,6 @@ long long layerFirst50(TDataSet& dataSet)
     return sum;
 }
 
-// CPU time of this thread, user and system.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // Heap in use plus the blocks the row stores map themselves.
 size_t heapInUse()
 {
@@ -185,15 +180,14 @@ double ms(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v)
+double median(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return bench::statsOf(v).median;
 }
 
 double minimum(const std::vector<double>& v)
 {
-    return *std::min_element(v.begin(), v.end());
+    return bench::statsOf(v).min;
 }
 
 // A situation's description saved as the detail screen saves it; false when the database refused.
@@ -244,9 +238,9 @@ void compareSaves(const char* name, int repeats, TQuery& list, const std::functi
             for (int i = 0; i < kRuns; ++i) {
                 if (before)
                     before();
-                const double start = cpuMs();
+                const double start = bench::threadCpuMs();
                 save();
-                times[withList] += cpuMs() - start;
+                times[withList] += bench::threadCpuMs() - start;
             }
             if (withList) {
                 fetched = list.FetchedCount();
@@ -319,7 +313,7 @@ void saveCases(TDatabase& database, const QString& path, const QString& listText
     std::vector<double> checks;
     for (int r = 0; r < repeats; ++r) {
         constexpr int kChecks = 200;
-        const double start = cpuMs();
+        const double start = bench::threadCpuMs();
         for (int i = 0; i < kChecks; ++i) {
             TQuery query;
             query.SQL().Add(QStringLiteral("select a.codigo_situacao_pis_cofins"));
@@ -331,7 +325,7 @@ void saveCases(TDatabase& database, const QString& path, const QString& listText
             if (query.IsEmpty())
                 std::fprintf(stderr, "a code was not found\n");
         }
-        checks.push_back((cpuMs() - start) / kChecks);
+        checks.push_back((bench::threadCpuMs() - start) / kChecks);
     }
     std::printf("%-52s %.3f / %.3f ms (min / median; goal <= 1 ms)\n",
                 "duplicate check of a new code", minimum(checks), median(checks));
@@ -380,12 +374,37 @@ int main(int argc, char** argv)
             return 0;
     }
 
+    if (only.isEmpty() || only == QLatin1String("maintable")) {
+        // The data path alone, both sides keeping their statement: the register's MainTable
+        // reopened and its first 50 rows read, every field's value taken; raw, the same statement
+        // kept prepared, the same rows and columns, text into QString. 50 reopens a side.
+        constexpr int kReopens = 50;
+        auto* form = app.CreateForm<TF_SituacaoTributariaPisCofins>();
+        sqlite3_stmt* keptStatement = nullptr;
+        check(sqlite3_prepare_v2(raw, engineText.constData(), -1, &keptStatement, nullptr), raw);
+        const bench::Pairs pairs = bench::compareSides(
+            repeats, nullptr,
+            [&] {
+                for (int i = 0; i < kReopens; ++i)
+                    layerFirst50(*form->MainTable);
+            },
+            [&] {
+                for (int i = 0; i < kReopens; ++i)
+                    rawSteps50(keptStatement);
+            });
+        bench::printPairs("MainTable reopened, 50 rows' values (x50)", "layer", "raw", pairs,
+                          "<= 2x");
+        form->MainTable->Close();
+        sqlite3_finalize(keptStatement);
+        form->Free();
+        if (only == QLatin1String("maintable"))
+            return 0;
+    }
+
     // Creating and showing the register, then showing a created one again; each against raw.
-    std::vector<double> open, reopen, rawOpen, rawReopen, ratio, reratio, data, rawData, dataratio;
+    std::vector<double> open, reopen, rawOpen, rawReopen, ratio, reratio;
     int fetched = 0;
     auto* kept = app.CreateForm<TF_SituacaoTributariaPisCofins>();
-    sqlite3_stmt* keptStatement = nullptr;
-    check(sqlite3_prepare_v2(raw, engineText.constData(), -1, &keptStatement, nullptr), raw);
     for (int i = 0; i < repeats; ++i) {
         const auto screen = [&] {
             QElapsedTimer timer;
@@ -428,34 +447,6 @@ int main(int argc, char** argv)
             r2 = rawSide();
             a = again();
         }
-        // The data path alone, both sides keeping their statement: the register's MainTable
-        // reopened and its first 50 rows read, every field's value taken; raw, the same rows and
-        // columns, text into QString.
-        const auto dataSide = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            layerFirst50(*kept->MainTable);
-            const double t = ms(timer);
-            kept->MainTable->Close();
-            return t;
-        };
-        const auto rawKeptSide = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            rawSteps50(keptStatement);
-            return ms(timer);
-        };
-        double d, r3;
-        if (i % 2 == 0) {
-            d = dataSide();
-            r3 = rawKeptSide();
-        } else {
-            r3 = rawKeptSide();
-            d = dataSide();
-        }
-        data.push_back(d);
-        rawData.push_back(r3);
-        dataratio.push_back(d / r3);
         open.push_back(s);
         rawOpen.push_back(r);
         ratio.push_back(s / r);
@@ -471,12 +462,7 @@ int main(int argc, char** argv)
                 "ratio min %6.2f median %6.2f\n",
                 median(reopen), median(rawReopen),
                 *std::min_element(reratio.begin(), reratio.end()), median(reratio));
-    std::printf("MainTable alone reopened, 50 rows' values (both kept): %8.2f ms; raw %6.2f ms; "
-                "ratio min %6.2f median %6.2f\n",
-                median(data), median(rawData),
-                *std::min_element(dataratio.begin(), dataratio.end()), median(dataratio));
     std::printf("rows read at open: %d of %d\n", fetched, count);
-    sqlite3_finalize(keptStatement);
     kept->Free();
     return 0;
 }

@@ -250,6 +250,9 @@ void TF_SituacaoTributariaPisCofins::buildGrid()
     ClientLayout()->addWidget(cxGrid1, 1);
 
     statusLabel = new QLabel(this);
+    // Rows the grid reads as it scrolls change the count shown.
+    connect(cxGrid1DBTableView1->Model(), &QAbstractItemModel::rowsInserted, this,
+            &TF_SituacaoTributariaPisCofins::showStatus);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setContentsMargins(6, 2, 6, 0);
     ClientLayout()->addWidget(statusLabel);
@@ -430,9 +433,15 @@ void TF_SituacaoTributariaPisCofins::MainTableAfterDelete(TDataSet& dataSet)
 
 void TF_SituacaoTributariaPisCofins::showStatus()
 {
-    const int count = MainTable->Active() ? MainTable->RecordCount() : 0;
-    QString text = count == 1 ? QStringLiteral("1 situação listada")
-                              : QStringLiteral("%1 situações listadas").arg(count);
+    // The rows read so far: counting the whole list would read every row of it.
+    const int count = MainTable->Active() ? MainTable->FetchedCount() : 0;
+    QString text;
+    if (MainTable->CanFetchMore())
+        text = QStringLiteral("Primeiras %1 situações listadas (role a lista para ver mais)")
+                   .arg(count);
+    else
+        text = count == 1 ? QStringLiteral("1 situação listada")
+                          : QStringLiteral("%1 situações listadas").arg(count);
     const bool filtered = Q_Criterio_Filtro2->Active() && !Q_Criterio_Filtro2->IsEmpty();
     if (filtered)
         text += QStringLiteral(" (filtro ativo)");

@@ -24,6 +24,13 @@ const QByteArray kRelease = "RELEASE SAVEPOINT erp_statement";
 constexpr const char* kUndo =
     "ROLLBACK TO SAVEPOINT erp_statement; RELEASE SAVEPOINT erp_statement";
 
+// A prepared statement the server no longer has, or whose plan a change of its tables made stale:
+// prepared again, it runs.
+bool isStalePreparation(const QString& sqlState)
+{
+    return sqlState == QLatin1String("26000") || sqlState == QLatin1String("0A000");
+}
+
 TFieldType fieldTypeOf(unsigned type)
 {
     switch (type) {
@@ -294,12 +301,17 @@ void PgCursor::addRun(pgserver::Link& link, int index, const pgserver::Params& v
 }
 
 bool PgCursor::settle(pgserver::Link& link, const std::vector<Step>& steps,
-                      const pgserver::Outcome& outcome)
+                      const pgserver::Outcome& outcome, bool firstAttempt)
 {
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i].kind == Step::Kind::Prepare && !outcome.results[i])
             link.forget(steps[i].text, steps[i].params->types());
     const Step& failed = steps[size_t(outcome.failed)];
+    if (failed.kind == Step::Kind::RunPrepared && isStalePreparation(outcome.sqlState) &&
+        firstAttempt) {
+        link.forgetName(failed.text);
+        return true;
+    }
     // Class 42: the server could not resolve a type, function or operator for these values.
     if (failed.kind != Step::Kind::Prepare || !outcome.sqlState.startsWith(QLatin1String("42")))
         return false;
@@ -334,7 +346,8 @@ QList<FieldDef> PgCursor::open(const ParamLookup& param)
             QStringLiteral("%1: The statement does not return a result set").arg(m_label),
             m_loggable);
     close();
-    if (!m_db.InTransaction() && m_db.serverReaders())
+    if (!m_db.InTransaction() && m_db.serverReaders() &&
+        !m_db.serverReaders()->writerHasTemporaryTables())
         openOnReader(param);
     else
         openOnConnection(param);
@@ -347,6 +360,20 @@ void PgCursor::openOnReader(const ParamLookup& param)
     const oracle::Statement& statement = m_translation.statements.front();
     const pgserver::Params values = bind(statement, param);
     m_reader = m_db.serverReaders()->acquire();
+    try {
+        startOnReader(values, param, true);
+    } catch (...) {
+        m_pending.reset();
+        releaseReader();
+        throw;
+    }
+}
+
+void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& param,
+                             bool firstAttempt)
+{
+    const oracle::Statement& statement = m_translation.statements.front();
+    m_reader->makeRoom();
     PGconn* conn = m_reader->handle();
     const QByteArray& sql = m_numbered.front();
     bool literal = m_reader->untypable(sql, values.types());
@@ -361,11 +388,9 @@ void PgCursor::openOnReader(const ParamLookup& param)
                 m_reader->forget(sql, values.types());
                 const QString state =
                     QString::fromLatin1(PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE));
-                if (!state.startsWith(QLatin1String("42"))) {
-                    releaseReader();
+                if (!state.startsWith(QLatin1String("42")))
                     fail(state, QString::fromUtf8(PQresultErrorMessage(prepared.get())),
                          statement.sql);
-                }
                 m_reader->markUntypable(sql, values.types());
                 literal = true;
             }
@@ -377,11 +402,8 @@ void PgCursor::openOnReader(const ParamLookup& param)
             ? PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
             : PQsendQueryPrepared(conn, name.constData(), values.count(), values.values(),
                                   values.lengths(), values.formats(), 0);
-    if (!sent) {
-        const QString error = m_reader->connectionError();
-        releaseReader();
-        throw EDatabaseError(error, m_loggable);
-    }
+    if (!sent)
+        throw EDatabaseError(m_reader->connectionError(), m_loggable);
     PQsetSingleRowMode(conn);
     m_pending.reset(PQgetResult(conn));
     const ExecStatusType status = PQresultStatus(m_pending.get());
@@ -391,7 +413,13 @@ void PgCursor::openOnReader(const ParamLookup& param)
         const QString message = m_pending ? QString::fromUtf8(PQresultErrorMessage(m_pending.get()))
                                           : m_reader->connectionError();
         m_pending.reset();
-        releaseReader();
+        while (PGresult* rest = PQgetResult(conn))
+            PQclear(rest);
+        if (!literal && firstAttempt && isStalePreparation(state)) {
+            m_reader->forgetName(name);
+            startOnReader(values, param, false);
+            return;
+        }
         fail(state, message, statement.sql);
     }
 }
@@ -403,7 +431,8 @@ void PgCursor::openOnConnection(const ParamLookup& param)
     pgserver::Link& link = *m_db.serverLink();
     const bool guarded = m_db.InTransaction();
     m_db.serverSessionTouched();
-    for (;;) {
+    link.makeRoom();
+    for (int attempt = 0;; ++attempt) {
         std::vector<Step> steps;
         if (guarded)
             steps.push_back({Step::Kind::Control, kSavepoint, {}, nullptr});
@@ -423,7 +452,7 @@ void PgCursor::openOnConnection(const ParamLookup& param)
             } catch (...) {
             }
         }
-        if (!settle(link, steps, outcome))
+        if (!settle(link, steps, outcome, attempt == 0))
             fail(outcome.sqlState, outcome.message, statement.sql);
     }
 }
@@ -567,12 +596,13 @@ int PgCursor::exec(const ParamLookup& param)
         values.push_back(bind(statement, param));
     pgserver::Link& link = *m_db.serverLink();
     m_db.serverSessionTouched();
+    link.makeRoom();
     // One statement outside a transaction is atomic by itself; anything else runs inside a
     // savepoint (a transaction of its own when none is active).
     const bool inTransaction = m_db.InTransaction();
     const bool own = !inTransaction && statements.size() > 1;
     const bool guarded = inTransaction || own;
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         std::vector<Step> steps;
         if (own)
             steps.push_back({Step::Kind::Control, "BEGIN", {}, nullptr});
@@ -602,7 +632,7 @@ int PgCursor::exec(const ParamLookup& param)
                 link.control(kUndo);
         } catch (...) {
         }
-        if (!settle(link, steps, outcome)) {
+        if (!settle(link, steps, outcome, attempt == 0)) {
             int failed = 0; // the statement whose step failed
             while (failed + 1 < statements.size() && runs[size_t(failed)] < size_t(outcome.failed))
                 ++failed;

@@ -35,12 +35,14 @@ private:
     // The steps that run statement `index` on `link`, its preparation first when new there.
     void addRun(pgserver::Link& link, int index, const pgserver::Params& values,
                 const ParamLookup& param, std::vector<pgserver::Step>& steps);
-    // Forgets the preparations a failed pipeline did not complete; true when the failure was a
-    // statement the server cannot type with these values (it then runs with literals).
+    // Forgets the preparations a failed pipeline did not complete; true when the steps are to be
+    // built and run again: the server cannot type a statement with these values (it then runs
+    // with literals), or, on the first attempt, a prepared statement was gone or stale.
     bool settle(pgserver::Link& link, const std::vector<pgserver::Step>& steps,
-                const pgserver::Outcome& outcome);
+                const pgserver::Outcome& outcome, bool firstAttempt);
     QList<FieldDef> describe(const pg_result* result);
     void openOnReader(const ParamLookup& param);
+    void startOnReader(const pgserver::Params& values, const ParamLookup& param, bool firstAttempt);
     void openOnConnection(const ParamLookup& param);
     void writeRow(const pg_result* result, int row, RowStore::Writer& writer) const;
     void releaseReader();

@@ -74,6 +74,20 @@ QByteArray Link::keyOf(const QByteArray& sql, const std::vector<unsigned>& types
     return key;
 }
 
+void Link::makeRoom()
+{
+    if (m_prepared.size() < kMaxPrepared)
+        return;
+    std::vector<QByteArray> texts;
+    for (const QByteArray& name : std::as_const(m_prepared))
+        texts.push_back("DEALLOCATE " + name);
+    std::vector<Step> steps;
+    for (const QByteArray& text : texts)
+        steps.push_back({Step::Kind::Control, text, {}, nullptr});
+    m_prepared.clear();
+    run(steps); // a failure leaves statements prepared that are never named again
+}
+
 QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types,
                               bool& fresh)
 {
@@ -81,16 +95,6 @@ QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>
     if (const auto it = m_prepared.constFind(key); it != m_prepared.constEnd()) {
         fresh = false;
         return it.value();
-    }
-    if (m_prepared.size() >= kMaxPrepared) {
-        std::vector<QByteArray> texts;
-        for (const QByteArray& known : std::as_const(m_prepared))
-            texts.push_back("DEALLOCATE " + known);
-        std::vector<Step> steps;
-        for (const QByteArray& text : texts)
-            steps.push_back({Step::Kind::Control, text, {}, nullptr});
-        m_prepared.clear();
-        run(steps);
     }
     static quint64 counter = 0; // names are unique in the process: links may share a connection
     fresh = true;
@@ -104,6 +108,11 @@ void Link::forget(const QByteArray& sql, const std::vector<unsigned>& types)
     m_prepared.remove(keyOf(sql, types));
 }
 
+void Link::forgetName(const QByteArray& name)
+{
+    m_prepared.removeIf([&](const auto& entry) { return entry.value() == name; });
+}
+
 bool Link::untypable(const QByteArray& sql, const std::vector<unsigned>& types) const
 {
     return m_untypable.contains(keyOf(sql, types));
@@ -112,6 +121,12 @@ bool Link::untypable(const QByteArray& sql, const std::vector<unsigned>& types) 
 void Link::markUntypable(const QByteArray& sql, const std::vector<unsigned>& types)
 {
     m_untypable.insert(keyOf(sql, types), true);
+}
+
+bool Link::inTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_connection);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 QString Link::connectionError() const

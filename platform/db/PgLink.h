@@ -86,11 +86,17 @@ public:
     Link& operator=(const Link&) = delete;
 
     pg_conn* handle() const { return m_connection; }
+    // Whether the server connection is inside a transaction block, whoever began it.
+    bool inTransaction() const;
 
+    // Lets go of every statement prepared here once they are too many; call it before building
+    // steps, never between taking a prepared name and running it.
+    void makeRoom();
     // The prepared name of `sql` with placeholders of `types`: known (already prepared), or
     // given now (`fresh`: the caller prepares it and reports a failure with forget()).
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types, bool& fresh);
     void forget(const QByteArray& sql, const std::vector<unsigned>& types);
+    void forgetName(const QByteArray& name);
     // Whether the server could not type the statement with those value types.
     bool untypable(const QByteArray& sql, const std::vector<unsigned>& types) const;
     void markUntypable(const QByteArray& sql, const std::vector<unsigned>& types);

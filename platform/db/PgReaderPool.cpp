@@ -90,6 +90,18 @@ void PgReaderPool::release(pgserver::Link* reader)
             entry->leased = false;
 }
 
+bool PgReaderPool::writerHasTemporaryTables()
+{
+    if (m_temporaryChecked != m_generation) {
+        const pgserver::Result result =
+            exec(*m_writer, "SELECT EXISTS (SELECT 1 FROM pg_class "
+                            "WHERE relnamespace = pg_my_temp_schema())");
+        m_writerHasTemporary = valueOf(result.get(), 0, 0) == "t";
+        m_temporaryChecked = m_generation;
+    }
+    return m_writerHasTemporary;
+}
+
 // Tables of per-session rows: a column `sid` that defaults to the server process of the session.
 const std::vector<PgReaderPool::SessionTable>& PgReaderPool::sessionTables()
 {

@@ -28,6 +28,9 @@ public:
     void release(pgserver::Link* reader);
     // The writer ran a statement that may have changed its session.
     void writerTouched() { ++m_generation; }
+    // Whether the writer's session has temporary tables, which no reader sees: its lists then
+    // read on the writer.
+    bool writerHasTemporaryTables();
 
     int size() const { return static_cast<int>(m_readers.size()); }
 
@@ -51,6 +54,8 @@ private:
     QString m_writerConnection;
     std::shared_ptr<pgserver::Link> m_writer;
     quint64 m_generation = 1;
+    quint64 m_temporaryChecked = 0; // generation of the writer's session last checked
+    bool m_writerHasTemporary = false;
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::optional<std::vector<SessionTable>> m_sessionTables;
 };

@@ -194,6 +194,11 @@ void TDatabase::prepareEmbedded()
 
 void TDatabase::prepareServer()
 {
+    // A row another session holds waits a bounded time, then fails clearly (ORA-00054), as on
+    // the embedded file.
+    QSqlQuery lockWait(Connection());
+    if (!lockWait.exec(QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs())))
+        throw EDatabaseError(lockWait.lastError().databaseText());
     m_serverProfile = std::make_shared<oracle::PgProfile>(pgserver::ReadCatalog(Connection()));
     m_serverLink = pgserver::Link::Of(pgserver::HandleOf(Connection()));
     m_serverReaders = std::make_unique<PgReaderPool>(m_connectionName, m_serverLink);
@@ -328,6 +333,8 @@ bool TDatabase::InTransaction() const
         return false;
     if (sqlite3* h = sqliteHandle(Connection()))
         return sqlite3_get_autocommit(h) == 0;
+    if (m_serverLink) // the connection's own state: a host and the module may share it
+        return m_serverLink->inTransaction();
     return m_inTransaction;
 }
 

@@ -147,6 +147,22 @@ TEST_P(ListsBesideSaves, InsideATransactionAListSeesTheTransactionsOwnChanges)
     EXPECT_NE(after->Fields(1).AsString(), QStringLiteral("Ainda não gravada"));
 }
 
+// The module works on the host's connection: a transaction the host began is the module's too.
+TEST_P(ListsBesideSaves, AListOnAnAdoptedConnectionSeesItsOwnersTransaction)
+{
+    TDatabase module(QStringLiteral("Module_Base"));
+    module.SetHandle(db->Handle());
+    TransactionGuard transaction(*db);
+    insert(QStringLiteral("100"));
+    EXPECT_TRUE(module.InTransaction());
+    TQuery list;
+    list.DatabaseName = QStringLiteral("Module_Base");
+    list.SQL().Add(QStringLiteral("SELECT DESCRICAO FROM ") + kTable +
+                   QStringLiteral(" WHERE CODIGO_SITUACAO_PIS_COFINS = '100'"));
+    list.Open();
+    EXPECT_EQ(list.Fields(0).AsString(), QStringLiteral("Nova"));
+}
+
 TEST_P(ListsBesideSaves, ListsReadWithTheSessionAsItIsAtTheirOpen)
 {
     const QString setCompany = QStringLiteral("BEGIN VALMO.PKG_VALMO.SET_EMPRESA(:V); END;");
@@ -173,10 +189,11 @@ TEST_P(ListsBesideSaves, ListsReadWithTheSessionAsItIsAtTheirOpen)
 TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
 {
     auto q = query(QStringLiteral("SELECT :V VALOR FROM DUAL"));
-    const QDateTime day(QDate(2020, 3, 15), QTime(0, 0));
-    const QList<Variant> values = {Variant(), Variant(QStringLiteral("abc")), Variant(7),
-                                   Variant(2.5), Variant(day), Variant(QStringLiteral("xyz")),
-                                   Variant(-3)};
+    constexpr TDateTime kDay = 43905.0; // 15/03/2020
+    const QList<Variant> values = {
+        Variant(),    Variant(QStringLiteral("abc")),       Variant(7),
+        Variant(2.5), Variant(datetime::ToQDateTime(kDay)), Variant(QStringLiteral("xyz")),
+        Variant(-3)};
     for (const Variant& value : values) {
         SCOPED_TRACE(value.toString().toStdString());
         q->Close();
@@ -188,10 +205,41 @@ TEST_P(ListsBesideSaves, OneQueryRunsWithValuesOfChangingTypes)
         else if (value.typeId() == QMetaType::QString)
             EXPECT_EQ(field.AsString(), value.toString());
         else if (value.typeId() == QMetaType::QDateTime)
-            EXPECT_EQ(datetime::ToQDateTime(field.AsDateTime()), day);
+            EXPECT_EQ(field.AsDateTime(), kDay);
         else
             EXPECT_DOUBLE_EQ(field.AsFloat(), value.toDouble());
     }
+}
+
+// The server keeps a statement prepared per connection: one prepared before its table changed
+// shape is prepared again, on a reader outside a transaction and on the connection inside one.
+TEST(ServerStatements, AQueryPreparedBeforeItsTableChangedRunsAfter)
+{
+    if (!servertest::Available())
+        GTEST_SKIP() << servertest::SkipReason();
+    const ErpTestDatabase erp(Engine::Server);
+    const std::unique_ptr<TDatabase> db = erp.Connect();
+    TQuery outside;
+    TQuery inside;
+    for (TQuery* q : {&outside, &inside})
+        q->SQL().Add(QStringLiteral("SELECT * FROM ") + kTable +
+                     QStringLiteral(" WHERE CODIGO_SITUACAO_PIS_COFINS = '01'"));
+    const auto openBoth = [&] {
+        outside.Close();
+        outside.Open();
+        TransactionGuard transaction(*db);
+        inside.Close();
+        inside.Open();
+        transaction.commit();
+    };
+    openBoth();
+    const int columns = outside.FieldCount();
+    db->ExecDirect(QStringLiteral(
+        "ALTER TABLE valmo_fis.situacao_tributaria_pis_cofins ADD COLUMN observacao varchar(10)"));
+    ASSERT_NO_THROW(openBoth());
+    EXPECT_EQ(outside.FieldCount(), columns + 1);
+    EXPECT_EQ(inside.FieldCount(), columns + 1);
+    EXPECT_EQ(inside.Fields(0).AsString(), QStringLiteral("01"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Erp, ListsBesideSaves, ::testing::Values(Engine::Embedded, Engine::Server),

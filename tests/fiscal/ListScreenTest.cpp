@@ -475,6 +475,33 @@ TEST_P(ListScreenTest, TheCountAndTheFilterShowUnderTheGridAndTheColumnsKeepThei
     EXPECT_TRUE(errorDialogs.isEmpty());
 }
 
+// A long list: the count says how many rows were read and that more follow, without reading the
+// rest; going to the end reads them all and the count is whole.
+TEST_P(ListScreenTest, TheCountOfALongListReadsNoRowBeyondThoseShown)
+{
+    for (const char letter : {'A', 'B'})
+        for (int n = 0; n < 100; ++n)
+            Raw(QStringLiteral("INSERT INTO VALMO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"
+                               "(CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, OPERACAO) "
+                               "VALUES ('%1%2', 'Situação %1%2', 'S')")
+                    .arg(QLatin1Char(letter))
+                    .arg(n, 2, 10, QLatin1Char('0')));
+    ShowList();
+    const auto status = [this] {
+        QApplication::processEvents();
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(lista->statusLabel);
+        return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(status(),
+              QStringLiteral("Primeiras 65 situações listadas (role a lista para ver mais)"));
+
+    // Ctrl+End held down: each press reads the next rows, up to the end of the list.
+    for (int press = 0; press < 10 && lista->MainTable->CanFetchMore(); ++press)
+        QTest::keyClick(lista->cxGrid1DBTableView1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("233 situações listadas"));
+}
+
 // When the detail screen or a question ends, the list window has the keyboard again.
 TEST_P(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDeleteQuestion)
 {

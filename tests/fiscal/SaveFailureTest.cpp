@@ -95,10 +95,6 @@ protected:
                              nullptr, nullptr);
             return {};
         case Step::Locked:
-            // On the server the clerk's connection waits for a lock as long as the file's busy
-            // timeout, then fails.
-            if (OnServer())
-                OnClerksConnection(QStringLiteral("SET lock_timeout = 200"));
             lockHolder.start(QStringLiteral(LOCK_HOLDER), {erp->path});
             EXPECT_TRUE(lockHolder.waitForReadyRead(5000));
             EXPECT_EQ(lockHolder.readLine().trimmed(), QByteArray("locked"));

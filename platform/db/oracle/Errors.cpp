@@ -194,9 +194,8 @@ QString SqliteProfile::ErrorText(const EngineFailure& failure) const
 {
     bool isCode = false;
     const int code = failure.code.toInt(&isCode);
-    // Not SQLite's code: no class of failure is known, the message tells the rest.
-    const int known = isCode ? code : SQLITE_OK;
-    return ErrorTextOf(known, failure.message,
+    // Without a decimal code no class of failure is known; the message tells the rest.
+    return ErrorTextOf(isCode ? code : SQLITE_OK, failure.message,
                        failure.statement.isEmpty() ? nullptr : &failure.statement);
 }
 
