@@ -53,18 +53,8 @@ protected:
         update->ExecSQL();
     }
 
-    // Whether a list beside a statement stays read as far as asked. The server's driver streams
-    // one result set per connection: a statement beside a list reads the list to its end first.
-    bool readsNoFurther() const { return !onServer(); }
 
     // Skips a list opened inside a transaction on the server, which loses its unread rows there.
-    void skipListInTransactionOnServer()
-    {
-        if (onServer())
-            GTEST_SKIP() << "On the server a list opened inside a transaction loses its unread "
-                            "rows: PgCursor::open releases the statement's savepoint while the "
-                            "driver streams the rows (QPSQL: Query results lost)";
-    }
 
     // A save refused by the database, done as a screen saves: the transaction is rolled back.
     void failedSave()
@@ -125,10 +115,8 @@ TEST_P(OpenListTest, SavesBesideAPartlyReadListReadNoFurtherRowsAndTheListKeepsI
         auto second = openList(); // each list its own reader
         EXPECT_NO_THROW(c.save());
         EXPECT_FALSE(db->InTransaction());
-        if (readsNoFurther()) {
-            EXPECT_EQ(list->FetchedCount(), 20);
-            EXPECT_EQ(second->FetchedCount(), 20);
-        }
+        EXPECT_EQ(list->FetchedCount(), 20);
+        EXPECT_EQ(second->FetchedCount(), 20);
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '250'")).toString(),
             c.savedRow250);
@@ -173,7 +161,6 @@ TEST_P(OpenListTest, AListOpenedAfterASaveShowsItWhileOneOpenedBeforeDoesNot)
 
 TEST_P(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
 {
-    skipListInTransactionOnServer();
     if (IsSkipped())
         return;
     TransactionGuard transaction(*db);
@@ -182,9 +169,7 @@ TEST_P(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
     EXPECT_EQ(list->Fields(1).AsString(), QStringLiteral("uncommitted"));
     db->Rollback();
     // The rollback undoes the transaction only: the list reads on from where it was.
-    if (readsNoFurther()) {
-        EXPECT_EQ(list->FetchedCount(), 20);
-    }
+    EXPECT_EQ(list->FetchedCount(), 20);
     EXPECT_EQ(list->RecordCount(), 300);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE CODIGO = '001'")).toString(),
               QStringLiteral("Item 1"));
@@ -194,7 +179,6 @@ TEST_P(OpenListTest, InsideATransactionAListSeesTheTransactionsOwnChanges)
 // commit; a write after another process's commit reads it to its end and goes through.
 TEST_P(OpenListTest, AListLeftOpenFromATransactionGivesWayToALaterWrite)
 {
-    skipListInTransactionOnServer();
     if (IsSkipped())
         return;
     db->StartTransaction();
@@ -202,7 +186,9 @@ TEST_P(OpenListTest, AListLeftOpenFromATransactionGivesWayToALaterWrite)
     db->Commit();
     commitElsewhere(QStringLiteral("INSERT INTO ITEM(CODIGO) VALUES('900')"));
     EXPECT_NO_THROW(setDescricao(QStringLiteral("250"), QStringLiteral("saved")));
-    EXPECT_EQ(list->FetchedCount(), 300);
+    // The file's list is read to its end to give way; the server's result came whole at its
+    // open and stays in the client.
+    EXPECT_EQ(list->FetchedCount(), onServer() ? 20 : 300);
     list->SetRecNo(250);
     EXPECT_EQ(list->Fields(1).AsString(), QStringLiteral("Item 250"));
 }
