@@ -91,7 +91,31 @@ long long layerRead(int limit)
     return sum;
 }
 
-void rawInserts(PGconn* conn, int count)
+// One row's insert inside a pipeline with a savepoint around it (one round trip), as the layer
+// sends each statement inside a transaction, so a refused row would leave the transaction usable.
+void guardedInsert(PGconn* conn, const char* const* values)
+{
+    PQenterPipelineMode(conn);
+    PQsendQueryParams(conn, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryPrepared(conn, "ins", 3, values, nullptr, nullptr, 0);
+    PQsendQueryParams(conn, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn);
+    for (;;) {
+        PGresult* result = PQgetResult(conn);
+        if (!result)
+            continue;
+        const bool end = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+        if (!end)
+            check(conn, result);
+        PQclear(result);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(conn);
+}
+
+// Prepared inserts between BEGIN and COMMIT; `guarded`: each with the layer's savepoint.
+void rawInserts(PGconn* conn, int count, bool guarded = false)
 {
     run(conn, "BEGIN");
     PGresult* prepared =
@@ -104,47 +128,13 @@ void rawInserts(PGconn* conn, int count)
         const QByteArray descricao = QByteArray("Novo ") + QByteArray::number(i);
         const QByteArray valor = QByteArray::number(i * 0.5);
         const char* values[] = {codigo.constData(), descricao.constData(), valor.constData()};
+        if (guarded) {
+            guardedInsert(conn, values);
+            continue;
+        }
         PGresult* result = PQexecPrepared(conn, "ins", 3, values, nullptr, nullptr, 0);
         check(conn, result);
         PQclear(result);
-    }
-    run(conn, "DEALLOCATE ins");
-    run(conn, "COMMIT");
-}
-
-// The same inserts with the guarantee the layer gives each statement inside a transaction: a
-// savepoint around it, sent with it in one round trip (pipeline mode), so a refused row would
-// leave the transaction usable.
-void rawGuardedInserts(PGconn* conn, int count)
-{
-    run(conn, "BEGIN");
-    PGresult* prepared =
-        PQprepare(conn, "ins", "INSERT INTO target(codigo, descricao, valor) VALUES ($1, $2, $3)",
-                  3, nullptr);
-    check(conn, prepared);
-    PQclear(prepared);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray codigo = QByteArray::number(i);
-        const QByteArray descricao = QByteArray("Novo ") + QByteArray::number(i);
-        const QByteArray valor = QByteArray::number(i * 0.5);
-        const char* values[] = {codigo.constData(), descricao.constData(), valor.constData()};
-        PQenterPipelineMode(conn);
-        PQsendQueryParams(conn, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryPrepared(conn, "ins", 3, values, nullptr, nullptr, 0);
-        PQsendQueryParams(conn, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQpipelineSync(conn);
-        for (;;) {
-            PGresult* result = PQgetResult(conn);
-            if (!result)
-                continue;
-            const bool end = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
-            if (!end)
-                check(conn, result);
-            PQclear(result);
-            if (end)
-                break;
-        }
-        PQexitPipelineMode(conn);
     }
     run(conn, "DEALLOCATE ins");
     run(conn, "COMMIT");
@@ -244,7 +234,7 @@ int main(int argc, char** argv)
             [&] { layerInserts(database, 10000); });
         compare(
             "the same, libpq with a savepoint per row", repeats, 2,
-            [&] { run(conn, "TRUNCATE target"); }, [&] { rawGuardedInserts(conn, 10000); },
+            [&] { run(conn, "TRUNCATE target"); }, [&] { rawInserts(conn, 10000, true); },
             [&] { layerInserts(database, 10000); });
     }
     database.Close();
