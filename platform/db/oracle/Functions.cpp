@@ -392,6 +392,23 @@ void ChangeCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
     ResultText(ctx, upper ? UpperText(text) : LowerText(text));
 }
 
+// The length of the well-formed three- or four-byte UTF-8 character at bytes[i], with its bytes in
+// order as `key`; 0 when there is none.
+int LongCharacter(const unsigned char* bytes, int i, int size, quint32& key)
+{
+    const unsigned char c = bytes[i];
+    const int length = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > size)
+        return 0;
+    key = c;
+    for (int k = 1; k < length; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80)
+            return 0;
+        key = (key << 8) | bytes[i + k];
+    }
+    return length;
+}
+
 // The folded UTF-8 of every two-byte character (U+0080 to U+07FF, where the accented letters of
 // the Latin alphabets are), worked out once; a fold longer than the character keeps it.
 struct FoldedChar
@@ -471,15 +488,9 @@ void Unaccent(sqlite3_context* ctx, int, sqlite3_value** argv)
             i += 2;
             continue;
         }
-        const int length = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        bool wellFormed = length > 0 && i + length <= size;
         quint32 key = 0;
-        for (int k = 0; wellFormed && k < length; ++k) {
-            if (k > 0 && (bytes[i + k] & 0xC0) != 0x80)
-                wellFormed = false;
-            key = (key << 8) | bytes[i + k];
-        }
-        if (!wellFormed)
+        const int length = LongCharacter(bytes, i, size, key);
+        if (length == 0) // malformed
             return slowWay();
         auto it = foldedOf.constFind(key);
         if (it == foldedOf.constEnd()) {
@@ -574,15 +585,9 @@ void UnaccentCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
             i += 2;
             continue;
         }
-        const int length = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        bool wellFormed = length > 0 && i + length <= size;
         quint32 key = 0;
-        for (int k = 0; wellFormed && k < length; ++k) {
-            if (k > 0 && (bytes[i + k] & 0xC0) != 0x80)
-                wellFormed = false;
-            key = (key << 8) | bytes[i + k];
-        }
-        if (!wellFormed) {
+        const int length = LongCharacter(bytes, i, size, key);
+        if (length == 0) { // malformed
             sqlite3_free(out);
             slowWay();
             return;
