@@ -236,6 +236,6 @@ TEST_P(ClerksTest, DeletingASituationOthersNameAsReverseIsRefusedNamingThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, ClerksTest, ::testing::Values(Engine::Embedded, Engine::Server),
-                         EngineCaseName);
+                         EngineParamName);
 
 } // namespace

@@ -671,6 +671,6 @@ TEST_P(DetailScreenTest, AnEmptyReverseCodeNeverKeepsTheScreenFromClosing)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, DetailScreenTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
 
 } // namespace

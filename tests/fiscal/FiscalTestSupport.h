@@ -11,6 +11,7 @@
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TSpeedButton.h"
 #include "tests/erpdb/ErpdbTestSupport.h"
+#include "tests/support/EachEngine.h"
 #include "tests/support/ErpTestDatabase.h"
 
 #include <QApplication>
@@ -247,16 +248,6 @@ protected:
 
 // The user who may only look, on each engine.
 using ReadOnlyUserTest = RunOnEngines<FiscalReadOnlyUserTest>;
-
-inline void PrintTo(Engine engine, std::ostream* os)
-{
-    *os << EngineName(engine);
-}
-
-inline std::string EngineCaseName(const ::testing::TestParamInfo<Engine>& info)
-{
-    return EngineName(info.param);
-}
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)

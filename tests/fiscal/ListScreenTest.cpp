@@ -532,8 +532,8 @@ TEST_P(ListScreenTest, TheListHasTheKeyboardAgainAfterTheDetailScreenAndTheDelet
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, ListScreenTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
 INSTANTIATE_TEST_SUITE_P(OnEngine, ReadOnlyUserTest,
-                         ::testing::Values(Engine::Embedded, Engine::Server), EngineCaseName);
+                         ::testing::Values(Engine::Embedded, Engine::Server), EngineParamName);
 
 } // namespace

@@ -13,12 +13,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-// Engine names in failure messages.
-inline void PrintTo(Engine engine, std::ostream* os)
-{
-    *os << EngineName(engine);
-}
-
 namespace {
 
 struct HostRun

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 // The engines a database test runs on.
 enum class Engine
@@ -20,6 +21,12 @@ enum class Engine
 inline const char* EngineName(Engine engine)
 {
     return engine == Engine::Embedded ? "Embedded" : "Server";
+}
+
+// Engine names in failure messages.
+inline void PrintTo(Engine engine, std::ostream* os)
+{
+    *os << EngineName(engine);
 }
 
 // A freshly seeded ERP database with the role password it was made with: a file in a temporary
