@@ -6,9 +6,9 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/oracle/Lexer.h"
 
+#include "platform/db/LibPq.h"
 #include <charconv>
 #include <cmath>
-#include <libpq-fe.h>
 
 using pgserver::Step;
 
@@ -322,18 +322,18 @@ bool PgCursor::settle(pgserver::Link& link, const std::vector<Step>& steps,
 QList<FieldDef> PgCursor::describe(const pg_result* result)
 {
     const oracle::Statement& statement = m_translation.statements.front();
-    const int columns = PQnfields(result);
+    const int columns = pq::PQnfields(result);
     const bool named = statement.columnNames.size() == columns;
     QList<FieldDef> defs;
     m_columnTypes.clear();
     m_types.clear();
     for (int i = 0; i < columns; ++i) {
-        m_columnTypes.push_back(PQftype(result, i));
+        m_columnTypes.push_back(pq::PQftype(result, i));
         m_types.push_back(fieldTypeOf(m_columnTypes.back()));
         const QString name =
             named && !statement.columnNames[i].isEmpty()
                 ? statement.columnNames[i]
-                : oracle::PgProfile::ColumnName(QString::fromUtf8(PQfname(result, i)));
+                : oracle::PgProfile::ColumnName(QString::fromUtf8(pq::PQfname(result, i)));
         defs.append({name, m_types.back()});
     }
     return defs;
@@ -382,14 +382,14 @@ void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& 
         bool fresh = false;
         name = m_reader->preparedName(sql, values.types(), fresh);
         if (fresh) {
-            const pgserver::Result prepared(PQprepare(conn, name.constData(), sql.constData(),
-                                                      values.count(), values.typeData()));
-            if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+            const pgserver::Result prepared(pq::PQprepare(conn, name.constData(), sql.constData(),
+                                                          values.count(), values.typeData()));
+            if (pq::PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
                 m_reader->forget(sql, values.types());
                 const QString state =
-                    QString::fromLatin1(PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE));
+                    QString::fromLatin1(pq::PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE));
                 if (!state.startsWith(QLatin1String("42")))
-                    fail(state, QString::fromUtf8(PQresultErrorMessage(prepared.get())),
+                    fail(state, QString::fromUtf8(pq::PQresultErrorMessage(prepared.get())),
                          statement.sql);
                 m_reader->markUntypable(sql, values.types());
                 literal = true;
@@ -398,23 +398,24 @@ void PgCursor::startOnReader(const pgserver::Params& values, const ParamLookup& 
     }
     const QByteArray text = literal ? withValues(statement, param).toUtf8() : QByteArray();
     const int sent =
-        literal
-            ? PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
-            : PQsendQueryPrepared(conn, name.constData(), values.count(), values.values(),
-                                  values.lengths(), values.formats(), 0);
+        literal ? pq::PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr,
+                                        nullptr, 0)
+                : pq::PQsendQueryPrepared(conn, name.constData(), values.count(), values.values(),
+                                          values.lengths(), values.formats(), 0);
     if (!sent)
         throw EDatabaseError(m_reader->connectionError(), m_loggable);
-    PQsetSingleRowMode(conn);
-    m_pending.reset(PQgetResult(conn));
-    const ExecStatusType status = PQresultStatus(m_pending.get());
+    pq::PQsetSingleRowMode(conn);
+    m_pending.reset(pq::PQgetResult(conn));
+    const ExecStatusType status = pq::PQresultStatus(m_pending.get());
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
         const QString state =
-            QString::fromLatin1(PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
-        const QString message = m_pending ? QString::fromUtf8(PQresultErrorMessage(m_pending.get()))
-                                          : m_reader->connectionError();
+            QString::fromLatin1(pq::PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
+        const QString message = m_pending
+                                    ? QString::fromUtf8(pq::PQresultErrorMessage(m_pending.get()))
+                                    : m_reader->connectionError();
         m_pending.reset();
-        while (PGresult* rest = PQgetResult(conn))
-            PQclear(rest);
+        while (PGresult* rest = pq::PQgetResult(conn))
+            pq::PQclear(rest);
         if (!literal && firstAttempt && isStalePreparation(state)) {
             m_reader->forgetName(name);
             startOnReader(values, param, false);
@@ -460,12 +461,12 @@ void PgCursor::openOnConnection(const ParamLookup& param)
 void PgCursor::writeRow(const pg_result* result, int row, RowStore::Writer& writer) const
 {
     for (int i = 0; i < static_cast<int>(m_types.size()); ++i) {
-        if (PQgetisnull(result, row, i)) {
+        if (pq::PQgetisnull(result, row, i)) {
             writer.addNull();
             continue;
         }
-        const char* text = PQgetvalue(result, row, i);
-        const int size = PQgetlength(result, row, i);
+        const char* text = pq::PQgetvalue(result, row, i);
+        const int size = pq::PQgetlength(result, row, i);
         switch (m_types[size_t(i)]) {
         case TFieldType::ftFloat: {
             double number = 0;
@@ -484,9 +485,9 @@ void PgCursor::writeRow(const pg_result* result, int row, RowStore::Writer& writ
         case TFieldType::ftBlob: {
             size_t length = 0;
             unsigned char* data =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+                pq::PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
             writer.addBlob(reinterpret_cast<const char*>(data), static_cast<int>(length));
-            PQfreemem(data);
+            pq::PQfreemem(data);
             break;
         }
         default:
@@ -505,7 +506,7 @@ bool PgCursor::fetch(RowStore::Writer& row)
     if (!m_open)
         return false;
     if (m_whole) {
-        if (m_nextRow >= PQntuples(m_whole.get())) {
+        if (m_nextRow >= pq::PQntuples(m_whole.get())) {
             close();
             return false;
         }
@@ -513,8 +514,8 @@ bool PgCursor::fetch(RowStore::Writer& row)
         return true;
     }
     if (!m_pending)
-        m_pending.reset(PQgetResult(m_reader->handle()));
-    const ExecStatusType status = PQresultStatus(m_pending.get());
+        m_pending.reset(pq::PQgetResult(m_reader->handle()));
+    const ExecStatusType status = pq::PQresultStatus(m_pending.get());
     if (status == PGRES_SINGLE_TUPLE) {
         writeRow(m_pending.get(), 0, row);
         m_pending.reset();
@@ -522,8 +523,8 @@ bool PgCursor::fetch(RowStore::Writer& row)
     }
     QString state, message;
     if (status != PGRES_TUPLES_OK) {
-        state = QString::fromLatin1(PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
-        message = m_pending ? QString::fromUtf8(PQresultErrorMessage(m_pending.get()))
+        state = QString::fromLatin1(pq::PQresultErrorField(m_pending.get(), PG_DIAG_SQLSTATE));
+        message = m_pending ? QString::fromUtf8(pq::PQresultErrorMessage(m_pending.get()))
                             : m_reader->connectionError();
     }
     close();
@@ -538,8 +539,8 @@ void PgCursor::releaseReader()
         return;
     // The rest of a result set still streaming is read and dropped.
     m_pending.reset();
-    while (PGresult* rest = PQgetResult(m_reader->handle()))
-        PQclear(rest);
+    while (PGresult* rest = pq::PQgetResult(m_reader->handle()))
+        pq::PQclear(rest);
     m_db.serverReaders()->release(m_reader);
     m_reader = nullptr;
 }
@@ -558,12 +559,13 @@ void PgCursor::checkRole()
     values.add(25, role.role.toUtf8());
     values.add(25, role.password.toUtf8());
     m_db.serverSessionTouched();
-    const pgserver::Result result(
-        PQexecParams(m_db.serverLink()->handle(), "SELECT valmo.verifica_papel($1, $2)", 2,
-                     values.typeData(), values.values(), values.lengths(), values.formats(), 0));
-    const int answer = PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
-                               PQntuples(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0)
-                           ? std::atoi(PQgetvalue(result.get(), 0, 0))
+    const pgserver::Result result(pq::PQexecParams(
+        m_db.serverLink()->handle(), "SELECT valmo.verifica_papel($1, $2)", 2, values.typeData(),
+        values.values(), values.lengths(), values.formats(), 0));
+    const int answer = pq::PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+                               pq::PQntuples(result.get()) == 1 &&
+                               !pq::PQgetisnull(result.get(), 0, 0)
+                           ? std::atoi(pq::PQgetvalue(result.get(), 0, 0))
                            : -1;
     switch (answer) {
     case 0:
@@ -621,8 +623,8 @@ int PgCursor::exec(const ParamLookup& param)
         if (outcome.ok()) {
             int affected = 0;
             for (const size_t run : runs)
-                if (PQresultStatus(outcome.results[run].get()) == PGRES_COMMAND_OK)
-                    affected += std::atoi(PQcmdTuples(outcome.results[run].get()));
+                if (pq::PQresultStatus(outcome.results[run].get()) == PGRES_COMMAND_OK)
+                    affected += std::atoi(pq::PQcmdTuples(outcome.results[run].get()));
             return affected;
         }
         try {

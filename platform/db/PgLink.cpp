@@ -2,10 +2,10 @@
 
 #include "platform/core/Exception.h"
 
+#include "platform/db/LibPq.h"
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
-#include <libpq-fe.h>
 
 Q_DECLARE_OPAQUE_POINTER(PGconn*)
 
@@ -20,7 +20,7 @@ constexpr int kMaxPrepared = 1000;
 
 void ResultDeleter::operator()(pg_result* result) const
 {
-    PQclear(result);
+    pq::PQclear(result);
 }
 
 void Params::addNull()
@@ -125,19 +125,19 @@ void Link::markUntypable(const QByteArray& sql, const std::vector<unsigned>& typ
 
 bool Link::inTransaction() const
 {
-    const PGTransactionStatusType status = PQtransactionStatus(m_connection);
+    const PGTransactionStatusType status = pq::PQtransactionStatus(m_connection);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 QString Link::connectionError() const
 {
-    return QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    return QString::fromUtf8(pq::PQerrorMessage(m_connection)).trimmed();
 }
 
 void Link::control(const char* sql)
 {
-    Result result(PQexec(m_connection, sql));
-    const ExecStatusType status = PQresultStatus(result.get());
+    Result result(pq::PQexec(m_connection, sql));
+    const ExecStatusType status = pq::PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw EDatabaseError(connectionError(), QString::fromLatin1(sql));
 }
@@ -145,40 +145,40 @@ void Link::control(const char* sql)
 Outcome Link::run(const std::vector<Step>& steps)
 {
     PGconn* conn = m_connection;
-    if (!PQenterPipelineMode(conn))
+    if (!pq::PQenterPipelineMode(conn))
         throw EDatabaseError(connectionError());
     bool sent = true;
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Kind::Control:
-            sent = PQsendQueryParams(conn, step.text.constData(), 0, nullptr, nullptr, nullptr,
-                                     nullptr, 0);
+            sent = pq::PQsendQueryParams(conn, step.text.constData(), 0, nullptr, nullptr, nullptr,
+                                         nullptr, 0);
             break;
         case Step::Kind::Prepare:
-            sent = PQsendPrepare(conn, step.name.constData(), step.text.constData(),
-                                 step.params->count(), step.params->typeData());
+            sent = pq::PQsendPrepare(conn, step.name.constData(), step.text.constData(),
+                                     step.params->count(), step.params->typeData());
             break;
         case Step::Kind::RunPrepared:
-            sent = PQsendQueryPrepared(conn, step.text.constData(), step.params->count(),
-                                       step.params->values(), step.params->lengths(),
-                                       step.params->formats(), 0);
+            sent = pq::PQsendQueryPrepared(conn, step.text.constData(), step.params->count(),
+                                           step.params->values(), step.params->lengths(),
+                                           step.params->formats(), 0);
             break;
         case Step::Kind::RunText:
             if (step.params)
-                sent = PQsendQueryParams(conn, step.text.constData(), step.params->count(),
-                                         step.params->typeData(), step.params->values(),
-                                         step.params->lengths(), step.params->formats(), 0);
+                sent = pq::PQsendQueryParams(conn, step.text.constData(), step.params->count(),
+                                             step.params->typeData(), step.params->values(),
+                                             step.params->lengths(), step.params->formats(), 0);
             else
-                sent = PQsendQueryParams(conn, step.text.constData(), 0, nullptr, nullptr, nullptr,
-                                         nullptr, 0);
+                sent = pq::PQsendQueryParams(conn, step.text.constData(), 0, nullptr, nullptr,
+                                             nullptr, nullptr, 0);
             break;
         }
         if (!sent)
             break;
     }
-    if (!sent || !PQpipelineSync(conn)) {
+    if (!sent || !pq::PQpipelineSync(conn)) {
         const QString error = connectionError();
-        PQexitPipelineMode(conn);
+        pq::PQexitPipelineMode(conn);
         throw EDatabaseError(error);
     }
     // Every step gives one result (its own, a failure, or "aborted" when skipped), each followed
@@ -188,14 +188,14 @@ Outcome Link::run(const std::vector<Step>& steps)
     size_t next = 0;
     int nulls = 0;
     for (;;) {
-        Result result(PQgetResult(conn));
+        Result result(pq::PQgetResult(conn));
         if (!result) {
-            if (PQstatus(conn) == CONNECTION_BAD || ++nulls > 2)
+            if (pq::PQstatus(conn) == CONNECTION_BAD || ++nulls > 2)
                 throw EDatabaseError(connectionError());
             continue;
         }
         nulls = 0;
-        const ExecStatusType status = PQresultStatus(result.get());
+        const ExecStatusType status = pq::PQresultStatus(result.get());
         if (status == PGRES_PIPELINE_SYNC)
             break;
         const size_t index = next++;
@@ -206,14 +206,15 @@ Outcome Link::run(const std::vector<Step>& steps)
             if (outcome.ok()) {
                 outcome.failed = static_cast<int>(index);
                 outcome.sqlState =
-                    QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
-                outcome.message = QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed();
+                    QString::fromLatin1(pq::PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
+                outcome.message =
+                    QString::fromUtf8(pq::PQresultErrorMessage(result.get())).trimmed();
             }
             continue;
         }
         outcome.results[index] = std::move(result);
     }
-    PQexitPipelineMode(conn);
+    pq::PQexitPipelineMode(conn);
     return outcome;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/Exception.h"
 
+#include "platform/db/LibPq.h"
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -16,15 +16,15 @@ QString readerName(const QString& writer)
 
 pgserver::Result exec(pgserver::Link& link, const char* sql)
 {
-    pgserver::Result result(PQexec(link.handle(), sql));
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+    pgserver::Result result(pq::PQexec(link.handle(), sql));
+    if (pq::PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         throw EDatabaseError(link.connectionError(), QString::fromLatin1(sql));
     return result;
 }
 
 QByteArray valueOf(const pg_result* result, int row, int column)
 {
-    return QByteArray(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    return QByteArray(pq::PQgetvalue(result, row, column), pq::PQgetlength(result, row, column));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ const std::vector<PgReaderPool::SessionTable>& PgReaderPool::sessionTables()
             "AND pg_get_expr(d.adbin, d.adrelid) = 'pg_backend_pid()' "
             "GROUP BY n.nspname, c.relname");
         std::vector<SessionTable> tables;
-        for (int row = 0; row < PQntuples(result.get()); ++row)
+        for (int row = 0; row < pq::PQntuples(result.get()); ++row)
             tables.push_back({valueOf(result.get(), row, 0), valueOf(result.get(), row, 1)});
         m_sessionTables = std::move(tables);
     }
@@ -133,9 +133,9 @@ void PgReaderPool::copySession(Reader& reader)
                         "AND name NOT LIKE 'transaction%'");
     const std::vector<SessionTable>& tables = sessionTables();
     std::vector<pgserver::Params> values;
-    values.reserve(PQntuples(settings.get()) + 1);
+    values.reserve(pq::PQntuples(settings.get()) + 1);
     std::vector<pgserver::Step> steps;
-    for (int row = 0; row < PQntuples(settings.get()); ++row) {
+    for (int row = 0; row < pq::PQntuples(settings.get()); ++row) {
         pgserver::Params& setting = values.emplace_back();
         setting.add(25, valueOf(settings.get(), row, 0));
         setting.add(25, valueOf(settings.get(), row, 1));
@@ -143,7 +143,7 @@ void PgReaderPool::copySession(Reader& reader)
             {pgserver::Step::Kind::RunText, "SELECT set_config($1, $2, false)", {}, &setting});
     }
     pgserver::Params& writerProcess = values.emplace_back();
-    writerProcess.add(23, QByteArray::number(PQbackendPID(m_writer->handle())));
+    writerProcess.add(23, QByteArray::number(pq::PQbackendPID(m_writer->handle())));
     for (const SessionTable& table : tables) {
         steps.push_back({pgserver::Step::Kind::Control,
                          "DELETE FROM " + table.name + " WHERE sid = pg_backend_pid()",
