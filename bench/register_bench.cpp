@@ -12,7 +12,9 @@
 // Both sides run alternately in each repeat; times are the thread's CPU time. The duplicate check
 // runs the detail screen's own statement text for a code that exists.
 // The MainTable case reopens the register's dataset, kept, against its statement kept prepared and
-// stepped raw, both decoding every column of the first 50 rows (thread CPU time).
+// stepped raw, both decoding every column of the first 50 rows (thread CPU time). The dataset is
+// timed alone: its grid, controls and the screen's after-open rules do not react, as the raw side
+// has no screen; the screen's reaction is in the "show the created register again" case.
 // Usage: register_bench [situations] [repeats] [screen|save|maintable]
 #include "erpdb/ErpDatabase.h"
 #include "fiscal/TF_SituacaoTributariaPisCofins.h"
@@ -380,6 +382,10 @@ int main(int argc, char** argv)
         // kept prepared, the same rows and columns, text into QString. 50 reopens a side.
         constexpr int kReopens = 50;
         auto* form = app.CreateForm<TF_SituacaoTributariaPisCofins>();
+        // The dataset alone: neither the grid and controls (its data source disabled) nor the
+        // screen's after-open rules react to the reopen; the raw side has no screen either.
+        form->DS_MainTable->Enabled = false;
+        form->MainTable->AfterOpen = nullptr;
         sqlite3_stmt* keptStatement = nullptr;
         check(sqlite3_prepare_v2(raw, engineText.constData(), -1, &keptStatement, nullptr), raw);
         const bench::Pairs pairs = bench::compareSides(
