@@ -72,7 +72,8 @@ void createTable(const QString& path, int rows)
     sqlite3_close(db);
 }
 
-// Raw: prepares the statement and steps its first 50 rows, reading every column.
+// Raw: prepares the statement and steps its first 50 rows, reading every column as the form's
+// callers receive it (texts into QString).
 void rawFirst50(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* stmt = nullptr;
@@ -82,8 +83,11 @@ void rawFirst50(sqlite3* db, const QString& sql)
     long long sum = 0;
     for (int i = 0; i < 50 && sqlite3_step(stmt) == SQLITE_ROW; ++i) {
         sum += sqlite3_column_int(stmt, 0);
-        sum += sqlite3_column_bytes(stmt, 1);
-        sum += sqlite3_column_bytes(stmt, 2);
+        for (int column : {1, 2})
+            sum +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                  sqlite3_column_bytes(stmt, column))
+                    .size();
         sum += static_cast<long long>(sqlite3_column_double(stmt, 3));
     }
     sqlite3_finalize(stmt);

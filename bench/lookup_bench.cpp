@@ -77,18 +77,25 @@ private:
     double m_start = 0;
 };
 
-// Prepares `sql` and steps its first 50 rows, reading both columns; milliseconds.
+// Prepares `sql` and steps its first 50 rows, reading both columns as the lookup's callers
+// receive them (the description into a QString); milliseconds.
 double raw(sqlite3* db, const QByteArray& sql)
 {
     CpuTimer timer;
     timer.start();
     sqlite3_stmt* statement = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr), db);
+    qsizetype characters = 0;
     for (int row = 0; row < 50 && sqlite3_step(statement) == SQLITE_ROW; ++row) {
         (void)sqlite3_column_double(statement, 0);
-        (void)sqlite3_column_text(statement, 1);
+        characters +=
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                              sqlite3_column_bytes(statement, 1))
+                .size();
     }
     sqlite3_finalize(statement);
+    if (characters == 0)
+        std::fprintf(stderr, "no rows\n");
     return timer.elapsedMs();
 }
 
