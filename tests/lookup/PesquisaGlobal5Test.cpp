@@ -11,6 +11,7 @@
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/DataGridView.h"
+#include "platform/ui/grid/TcxGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -140,7 +144,7 @@ TEST_P(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
     struct Case
     {
         const char* word;
-        QRadioButton* TF_PesquisaGlobal5::*letters;
+        DeferredControl<QRadioButton> TF_PesquisaGlobal5::*letters;
         QList<int> codes;
     };
     const Case cases[] = {
@@ -379,6 +383,48 @@ TEST_F(WordSearchDialogTest, ModelResetsStopAtTheDerivedDestructor)
     delete dialog;
     EXPECT_TRUE(ResetFollower::gone);
     EXPECT_EQ(ResetFollower::lateResets, 0);
+}
+
+// The lookups build their controls on first need: a control read from outside comes whole, with
+// the rest of the dialog around it (the strip with its buttons, the menus, the texts).
+TEST_F(WordSearchDialogTest, AControlReadBeforeShowingComesWithTheWholeDialog)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<LookupDialog*()> make;
+        std::function<QWidget*(LookupDialog&)> grid;
+    };
+    const Case cases[] = {
+        {"F_PesquisaGlobal", [] { return new TF_PesquisaGlobal; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal2", [] { return new TF_PesquisaGlobal2; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal2&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal5", [] { return new TF_PesquisaGlobal5; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal5&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal5Report", [] { return new TF_PesquisaGlobal5Report; },
+         [](LookupDialog& d) -> QWidget* {
+             return static_cast<TF_PesquisaGlobal5Report&>(d).cxGrid1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<LookupDialog> dialog(c.make());
+        EXPECT_EQ(dialog->objectName(), QLatin1String(c.name));
+        EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+
+        QWidget* grid = c.grid(*dialog);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->window(), dialog.get());
+        EXPECT_EQ(dialog->ClientLayout()->indexOf(dialog->Panel_ToolBar), 0);
+        EXPECT_GT(dialog->ClientLayout()->indexOf(grid), 0);
+        EXPECT_EQ(dialog->findChild<TSpeedButton*>(QStringLiteral("B_Cancela")),
+                  dialog->B_Cancela.get());
+        EXPECT_EQ(dialog->B_Cancela->text(), QStringLiteral("&Cancela"));
+        EXPECT_EQ(dialog->OK1->text(), QStringLiteral("OK"));
+        EXPECT_EQ(dialog->PopupMenu(), dialog->PopupMenu1.get());
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
+    }
 }
 
 } // namespace
