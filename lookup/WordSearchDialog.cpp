@@ -65,7 +65,6 @@ void WordSearchDialog::buildControls()
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(DataSource1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(true);
@@ -76,6 +75,8 @@ void WordSearchDialog::buildControls()
         for (int column = 0; column < DBGrid1->model()->columnCount(); ++column)
             DBGrid1->setColumnWidth(column, qMin(DBGrid1->columnWidth(column) + 8, width() / 3));
     });
+    // After the fitting is in place: the query may be open already.
+    DBGrid1->SetDataSource(DataSource1);
     DBGrid1->installEventFilter(this);
     Word_Search->installEventFilter(this);
     ClientLayout()->addWidget(DBGrid1, 1);

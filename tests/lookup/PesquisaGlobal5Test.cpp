@@ -324,6 +324,42 @@ TEST_P(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
     EXPECT_LT(fetched, 500);
 }
 
+// Open builds the dialog after opening the statement: the columns shown first are fitted to their
+// contents as after any search.
+TEST_P(PesquisaGlobal5Test, TheFirstListShownHasItsColumnsFitted)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    struct Widths
+    {
+        QList<int> first, again;
+    };
+    auto widths = [](TDBGrid* grid) {
+        QList<int> result;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            result.append(grid->columnWidth(column));
+        return result;
+    };
+    Widths here, there;
+    auto record = [&](WordSearchDialog* dialog, Widths& seen) {
+        dialogs.OnModal([&, dialog](TForm&) {
+            seen.first = widths(dialog->DBGrid1);
+            dialog->Query->Close();
+            dialog->Query->Open();
+            seen.again = widths(dialog->DBGrid1);
+            return int(mrCancel);
+        });
+    };
+    record(form, here);
+    record(older, there);
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    older->Open(kItems, 1, 2, 3, pgWordSearch);
+    for (const Widths* seen : {&here, &there}) {
+        ASSERT_EQ(seen->first.size(), 2);
+        EXPECT_EQ(seen->first, seen->again);
+        EXPECT_LT(seen->first.at(0), form->width() / 3) << "the code column fits its contents";
+    }
+}
+
 // The same operator number means another match mode in the two dialogs.
 TEST_P(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
 {
