@@ -82,7 +82,13 @@ TF_Erro::TF_Erro(QWidget* parent) : TForm(parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
+    deferControls();
+    retranslateUi();
+}
 
+void TF_Erro::buildControls()
+{
+    TForm::buildControls();
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 479, 208);
@@ -111,7 +117,7 @@ TF_Erro::TF_Erro(QWidget* parent) : TForm(parent)
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    QFont buttonFont = font;
+    QFont buttonFont = font();
     buttonFont.setBold(true);
     SpeedButton1->setFont(buttonFont);
     QPalette buttonPalette = SpeedButton1->palette();
@@ -129,18 +135,20 @@ TF_Erro::TF_Erro(QWidget* parent) : TForm(parent)
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
     Memo1->addAction(Fechar1);
 
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
+    ui::connectGuarded(SpeedButton1.get(), &QToolButton::clicked, this,
+                       [this] { SpeedButton1Click(); });
+    ui::connectGuarded(Fechar1.get(), &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    ui::connectGuarded(Copiarinformaestcnicas1.get(), &QAction::triggered, this,
                        [this] { Copiarinformaestcnicas1Click(); });
-    ui::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
+    ui::connectGuarded(Memo1.get(), &QWidget::customContextMenuRequested, this,
                        [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
-    retranslateUi();
 }
 
 void TF_Erro::retranslateUi()
 {
     SetCaption(tr("Mensagem"));
+    if (!controlsBuilt())
+        return;
     SpeedButton1->setText(tr("&OK"));
     ui::setAccessibleFromCaption(SpeedButton1, SpeedButton1->text());
     Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));

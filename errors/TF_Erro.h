@@ -12,7 +12,8 @@ class QToolButton;
 
 // The error dialog and the exception translator of the module: a failure of the online
 // accounting is answered with the inconsistency report; any other failure is shown as the user
-// message the database gives for it, keeping the raw message as technical information.
+// message the database gives for it, keeping the raw message as technical information. Its
+// controls are built on first need.
 class TF_Erro : public TForm
 {
     Q_OBJECT
@@ -22,13 +23,13 @@ public:
     // The raw message of the last exception shown.
     QString sMensagemTecnica;
 
-    QLabel* Image1;
-    QToolButton* SpeedButton1;
-    QLabel* Image2;
-    QPlainTextEdit* Memo1;
-    QMenu* PopupMenu1;
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;
+    DeferredControl<QLabel> Image1{this};
+    DeferredControl<QToolButton> SpeedButton1{this};
+    DeferredControl<QLabel> Image2{this};
+    DeferredControl<QPlainTextEdit> Memo1{this};
+    DeferredControl<QMenu> PopupMenu1{this};
+    DeferredControl<QAction> Copiarinformaestcnicas1{this};
+    DeferredControl<QAction> Fechar1{this};
 
     // The application's exception handler.
     void Translate(QObject* sender, const std::exception& e);
@@ -40,6 +41,9 @@ public:
     QString TechnicalText() const;
 
     void retranslateUi() override;
+
+protected:
+    void buildControls() override;
 
 private:
     void translateAccountingFailure();

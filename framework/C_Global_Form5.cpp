@@ -9,6 +9,16 @@
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TForm(parent)
 {
+    setUp(false);
+}
+
+TF_Global_Form5::TF_Global_Form5(DeferControls, QWidget* parent) : TForm(parent)
+{
+    setUp(true);
+}
+
+void TF_Global_Form5::setUp(bool deferred)
+{
     setObjectName(QStringLiteral("F_Global_Form5"));
 
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -20,17 +30,31 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TForm(parent)
     setAutoFillBackground(true);
     SetFontColor(Qt::white);
 
+    if (deferred)
+        deferControls();
+    else
+        buildToolStrip();
+
+    SetPosition(poScreenCenter);
+    SetClientSize(kClientWidth, kClientHeight);
+    SetBorderStyle(bsSingle);
+    retranslateUi();
+}
+
+void TF_Global_Form5::buildControls()
+{
+    TForm::buildControls();
+    buildToolStrip();
+}
+
+void TF_Global_Form5::buildToolStrip()
+{
     m_toolBar = ui::buildToolBar(this);
     Panel_ToolBar = m_toolBar.Panel_ToolBar;
     Panel_TopToolBar = m_toolBar.Panel_TopToolBar;
     ToolBar1 = m_toolBar.ToolBar1;
     Panel_Separator_1 = m_toolBar.Panel_Separator_1;
     Bevel_Panel = m_toolBar.Bevel_Panel;
-
-    SetPosition(poScreenCenter);
-    SetClientSize(kClientWidth, kClientHeight);
-    SetBorderStyle(bsSingle);
-    retranslateUi();
 }
 
 void TF_Global_Form5::retranslateUi()
@@ -40,6 +64,8 @@ void TF_Global_Form5::retranslateUi()
 
 QVBoxLayout* TF_Global_Form5::ClientLayout() const
 {
+    // The strip makes the layout.
+    const_cast<TF_Global_Form5*>(this)->ensureControls();
     return static_cast<QVBoxLayout*>(layout());
 }
 

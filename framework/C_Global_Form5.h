@@ -31,11 +31,11 @@ public:
 
     explicit TF_Global_Form5(QWidget* parent = nullptr);
 
-    QFrame* Panel_ToolBar = nullptr;
-    QFrame* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QFrame* Panel_Separator_1 = nullptr;
-    ui::TBevel* Bevel_Panel = nullptr;
+    DeferredControl<QFrame> Panel_ToolBar{this};
+    DeferredControl<QFrame> Panel_TopToolBar{this};
+    DeferredControl<QToolBar> ToolBar1{this};
+    DeferredControl<QFrame> Panel_Separator_1{this};
+    DeferredControl<ui::TBevel> Bevel_Panel{this};
 
     // Single: the window keeps its size (changing the client size keeps it fixed); sizeable: the
     // user may resize it.
@@ -54,6 +54,13 @@ public:
     void retranslateUi() override;
 
 protected:
+    // A derived dialog that builds its controls on first need, the toolbar strip included.
+    struct DeferControls
+    {
+    };
+    TF_Global_Form5(DeferControls, QWidget* parent);
+    void buildControls() override;
+
     // Appends a button to ToolBar1 after the ones already there.
     TSpeedButton* AddToolButton(TSpeedButton* button) { return m_toolBar.AddButton(button); }
     TSpeedButton* AddToolButton(const QString& objectName, const QString& caption, ui::Glyph glyph,
@@ -65,6 +72,9 @@ protected:
     void SetToolButtonVisible(TSpeedButton* button, bool visible);
 
 private:
+    void setUp(bool deferred);
+    void buildToolStrip();
+
     ui::ToolBarTemplate m_toolBar;
     TFormBorderStyle m_borderStyle = bsSingle;
 };

@@ -167,6 +167,14 @@ void OrdenarGrid(TDBGrid* grid, int column)
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    SetPosition(poScreenCenter);
+    SetClientSize(426, 336);
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal::buildControls()
+{
+    LookupDialog::buildControls();
     addTableButton();
 
     Panel1 = new QFrame(this);
@@ -212,28 +220,28 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(parent)
     Pesquisar2 = AddMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), {}, Qt::Key_Return);
     lookup::shareEnter(Panel1, Pesquisar2, OK1);
 
-    ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
+    ui::connectGuarded(B_Pesquisa.get(), &QPushButton::clicked, this,
                        &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1.get(), &DataGridView::RecordDoubleClicked, this,
                        [this] { B_OK->click(); });
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &TF_PesquisaGlobal::DBGrid1TitleClick);
-    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
+    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
+                       &TF_PesquisaGlobal::B_PesquisaClick);
+    ui::connectGuarded(Pesquisar2.get(), &QAction::triggered, this,
+                       &TF_PesquisaGlobal::Pesquisar2Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
     connect(Panel1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
-
-    SetPosition(poScreenCenter);
-    SetClientSize(426, 336);
-    retranslateUi();
 }
 
 void TF_PesquisaGlobal::retranslateUi()
 {
     LookupDialog::retranslateUi();
+    if (!controlsBuilt())
+        return;
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioButton1->setText(tr("Conteúdo"));
     ui::setAccessibleFromCaption(RadioButton1, RadioButton1->text());

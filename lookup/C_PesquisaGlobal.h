@@ -25,15 +25,15 @@ public:
     int ResultField = 1;     // 1-based field of Query whose value Open returns
     bool WordSearch = false; // offer the word search and fill the parameter WordSearch
 
-    TDBGrid* DBGrid1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QPushButton* B_Pesquisa = nullptr;
-    QAction* Pesquisar2 = nullptr;
+    DeferredControl<TDBGrid> DBGrid1{this};
+    DeferredControl<QFrame> Panel1{this};
+    DeferredControl<QLabel> Label1{this};
+    DeferredControl<QRadioButton> RadioButton1{this};
+    DeferredControl<QRadioButton> RadioButton2{this};
+    DeferredControl<QRadioButton> RadioButton3{this};
+    DeferredControl<QLineEdit> Word_Search{this};
+    DeferredControl<QPushButton> B_Pesquisa{this};
+    DeferredControl<QAction> Pesquisar2{this};
 
     // Shows the dialog modally; on OK returns field ResultField of the current row (null when the
     // list is empty) and keeps the row for GetResults; otherwise null, GetResults unchanged.
@@ -47,6 +47,9 @@ public:
     void DBGrid1TitleClick(int column);
 
     void retranslateUi() override;
+
+protected:
+    void buildControls() override;
 
 private:
     void setWordParameter();

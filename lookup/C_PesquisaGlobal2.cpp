@@ -21,6 +21,15 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    SetKeyPreview(true);
+    SetPosition(poScreenCenter);
+    SetClientSize(705, 440);
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal2::buildControls()
+{
+    WordSearchDialog::buildControls();
     addTableButton();
 
     B_Pesquisa = new QPushButton(Panel1);
@@ -40,18 +49,15 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : WordSearchDialog(paren
                    QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
                    QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
                    QStringLiteral("<>")});
-    ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
+    ui::connectGuarded(B_Pesquisa.get(), &QPushButton::clicked, this,
                        &TF_PesquisaGlobal2::B_PesquisaClick);
-
-    SetKeyPreview(true);
-    SetPosition(poScreenCenter);
-    SetClientSize(705, 440);
-    retranslateUi();
 }
 
 void TF_PesquisaGlobal2::retranslateUi()
 {
     WordSearchDialog::retranslateUi();
+    if (!controlsBuilt())
+        return;
     B_Pesquisa->setText(tr("&Pesquisar"));
     ui::setAccessibleFromCaption(B_Pesquisa, B_Pesquisa->text());
     Pesquisar1->setText(tr("&Pesquisar"));

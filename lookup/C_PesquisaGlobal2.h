@@ -13,7 +13,7 @@ class TF_PesquisaGlobal2 : public WordSearchDialog
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
 
-    QPushButton* B_Pesquisa = nullptr;
+    DeferredControl<QPushButton> B_Pesquisa{this};
 
     // Shows the rows of `SQL` and returns column ResultField (1-based) of the chosen row, or null
     // when the user gives up. DefaultField preselects the search column and DefaultOperator the
@@ -30,6 +30,7 @@ public:
     void retranslateUi() override;
 
 protected:
+    void buildControls() override;
     void searchClick() override { B_PesquisaClick(); }
     void controlKeyDown(QWidget* control, int key) override;
 };

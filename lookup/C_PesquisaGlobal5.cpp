@@ -27,6 +27,14 @@ bool isRowId(const QString& name)
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    Query->AfterOpen = [this](TDataSet&) { QueryAfterOpen(); };
+    SetClientSize(540, 438);
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal5::buildControls()
+{
+    WordSearchDialog::buildControls();
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
     addTableButton();
@@ -39,22 +47,22 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : WordSearchDialog(paren
                    QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
                    QStringLiteral("<>")});
 
-    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
+    ui::connectGuarded(B_Localiza.get(), &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5::B_LocalizaClick);
-    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this,
+    ui::connectGuarded(Word_Search.get(), &QLineEdit::textChanged, this,
                        &TF_PesquisaGlobal5::Word_SearchChange);
-    Query->AfterOpen = [this](TDataSet&) { QueryAfterOpen(); };
     connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this,
             &TF_PesquisaGlobal5::hideRowIdColumns);
+    hideRowIdColumns(); // the query may have been opened before
 
-    SetClientSize(540, 438);
     Word_Search->setFocus();
-    retranslateUi();
 }
 
 void TF_PesquisaGlobal5::retranslateUi()
 {
     WordSearchDialog::retranslateUi();
+    if (!controlsBuilt())
+        return;
     B_Localiza->SetCaption(tr("&Localizar"));
     B_Localiza->SetHint(tr("Localiza um registro"));
     B_Localiza->SetShowHint(true);
@@ -116,7 +124,9 @@ void TF_PesquisaGlobal5::Word_SearchChange()
 
 void TF_PesquisaGlobal5::QueryAfterOpen()
 {
-    hideRowIdColumns();
+    // Before the grid exists, its build hides them.
+    if (controlsBuilt())
+        hideRowIdColumns();
 }
 
 void TF_PesquisaGlobal5::hideRowIdColumns()

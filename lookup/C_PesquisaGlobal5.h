@@ -11,7 +11,7 @@ class TF_PesquisaGlobal5 : public WordSearchDialog
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
 
-    TSpeedButton* B_Localiza = nullptr;
+    DeferredControl<TSpeedButton> B_Localiza{this};
 
     // Shows the rows of `SQL`, sorted by OrderField when given, and returns column ResultField
     // (1-based, a ROWID column counted) of the chosen row, or null when the user gives up.
@@ -29,6 +29,7 @@ public:
     void retranslateUi() override;
 
 protected:
+    void buildControls() override;
     void searchClick() override { B_LocalizaClick(); }
 
 private:

@@ -127,7 +127,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     Query->CachedUpdates = true;
     Query->UpdateObject = UPD_Query.get();
+    SetClientSize(526, 380);
+    retranslateUi();
+}
 
+void TF_PesquisaGlobal5Report::buildControls()
+{
+    LookupDialog::buildControls();
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), {}, ui::Glyph::Locate);
     B_Localiza->setEnabled(false);
     addTableButton();
@@ -211,25 +217,25 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
     lookup::shareEnter(Word_Search, Localizar1, OK1);
 
-    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
+    ui::connectGuarded(B_Localiza.get(), &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    ui::connectGuarded(chkAtivos, &QCheckBox::clicked, this,
+    ui::connectGuarded(chkAtivos.get(), &QCheckBox::clicked, this,
                        &TF_PesquisaGlobal5Report::chkAtivosClick);
-    ui::connectGuarded(chkInativos, &QCheckBox::clicked, this,
+    ui::connectGuarded(chkInativos.get(), &QCheckBox::clicked, this,
                        &TF_PesquisaGlobal5Report::chkInativosClick);
-    ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+    ui::connectGuarded(b_SelecionarTodos.get(), &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-    ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+    ui::connectGuarded(b_DesmarcarTodos.get(), &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-    ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+    ui::connectGuarded(b_InverterSelecao.get(), &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-    ui::connectGuarded(cxGrid1DBTableView1, &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(cxGrid1DBTableView1.get(), &DataGridView::RecordDoubleClicked, this,
                        &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
-    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this,
+    ui::connectGuarded(Word_Search.get(), &QLineEdit::textChanged, this,
                        &TF_PesquisaGlobal5Report::Word_SearchChange);
-    ui::connectGuarded(Pesquisar1, &QAction::triggered, this,
+    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    ui::connectGuarded(Localizar1, &QAction::triggered, this,
+    ui::connectGuarded(Localizar1.get(), &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::Localizar1Click);
     connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) {
@@ -251,9 +257,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
         columns.append(column);
     }
     cxGrid1DBTableView1->SetColumns(columns);
-
-    SetClientSize(526, 380);
-    retranslateUi();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -261,6 +264,8 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 void TF_PesquisaGlobal5Report::retranslateUi()
 {
     LookupDialog::retranslateUi();
+    if (!controlsBuilt())
+        return;
     B_Localiza->SetCaption(tr("&Localizar"));
     B_Localiza->SetHint(tr("Localiza um registro"));
     B_Localiza->SetShowHint(true);
@@ -527,7 +532,7 @@ void TF_PesquisaGlobal5Report::Localizar1Click()
 
 bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && controlsBuilt() && watched == Word_Search) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (!ui::runGuarded([&] { Word_SearchKeyDown(key); }))
             return true;

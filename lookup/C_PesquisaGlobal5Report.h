@@ -47,24 +47,24 @@ public:
     TParametrosPesquisa parametrosPesquisa;
 
     std::unique_ptr<TUpdateSQL> UPD_Query;
-    TSpeedButton* B_Localiza = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
-    QFrame* pnlAtivo = nullptr;
-    QCheckBox* chkAtivos = nullptr;
-    QCheckBox* chkInativos = nullptr;
-    QFrame* pnlMultiplasSelecao = nullptr;
-    QToolButton* b_SelecionarTodos = nullptr;
-    QToolButton* b_DesmarcarTodos = nullptr;
-    QToolButton* b_InverterSelecao = nullptr;
-    TcxGrid* cxGrid1 = nullptr;
-    TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
-    QAction* Localizar1 = nullptr;
+    DeferredControl<TSpeedButton> B_Localiza{this};
+    DeferredControl<QFrame> Panel1{this};
+    DeferredControl<QComboBox> ComboBox1{this};
+    DeferredControl<QComboBox> ComboBox2{this};
+    DeferredControl<QLineEdit> Word_Search{this};
+    DeferredControl<QRadioButton> RadioMaiuscula{this};
+    DeferredControl<QRadioButton> RadioMinuscula{this};
+    DeferredControl<QRadioButton> RadioIdentico{this};
+    DeferredControl<QFrame> pnlAtivo{this};
+    DeferredControl<QCheckBox> chkAtivos{this};
+    DeferredControl<QCheckBox> chkInativos{this};
+    DeferredControl<QFrame> pnlMultiplasSelecao{this};
+    DeferredControl<QToolButton> b_SelecionarTodos{this};
+    DeferredControl<QToolButton> b_DesmarcarTodos{this};
+    DeferredControl<QToolButton> b_InverterSelecao{this};
+    DeferredControl<TcxGrid> cxGrid1{this};
+    DeferredControl<TcxGridDBTableView> cxGrid1DBTableView1{this};
+    DeferredControl<QAction> Localizar1{this};
 
     // Runs the lookup with parametrosPesquisa. Returns the chosen values as texts (the caller owns
     // the list), or none when the user cancels or the lookup fails before the list exists; a
@@ -95,6 +95,7 @@ public:
     void retranslateUi() override;
 
 protected:
+    void buildControls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

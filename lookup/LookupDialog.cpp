@@ -10,14 +10,18 @@
 #include <QMenu>
 
 LookupDialog::LookupDialog(QWidget* parent)
-    : TF_Global_Form5(parent), Query(std::make_unique<TQuery>())
+    : TF_Global_Form5(DeferControls{}, parent), Query(std::make_unique<TQuery>())
 {
     SetFontColor(Qt::black);
     Query->Name = QStringLiteral("Query");
     DataSource1 = new TDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->SetDataSet(Query.get());
+}
 
+void LookupDialog::buildControls()
+{
+    TF_Global_Form5::buildControls();
     B_OK = AddToolButton(QStringLiteral("B_OK"), {}, ui::Glyph::Save);
     B_OK->SetGlyph(lookup::okGlyph(true), lookup::okGlyph(false));
     B_Cancela = AddToolButton(QStringLiteral("B_Cancela"), {}, ui::Glyph::Exit);
@@ -31,10 +35,10 @@ LookupDialog::LookupDialog(QWidget* parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
 
-    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &LookupDialog::B_OKClick);
-    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &LookupDialog::B_CancelaClick);
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
+    ui::connectGuarded(B_OK.get(), &QToolButton::clicked, this, &LookupDialog::B_OKClick);
+    ui::connectGuarded(B_Cancela.get(), &QToolButton::clicked, this, &LookupDialog::B_CancelaClick);
+    ui::connectGuarded(OK1.get(), &QAction::triggered, this, [this] { B_OK->click(); });
+    ui::connectGuarded(Cancela1.get(), &QAction::triggered, this, [this] { B_Cancela->click(); });
 }
 
 LookupDialog::~LookupDialog()
@@ -53,6 +57,8 @@ void LookupDialog::retranslateUi()
 {
     TF_Global_Form5::retranslateUi();
     SetCaption(tr("Pesquisa "));
+    if (!controlsBuilt())
+        return;
     B_OK->SetCaption(tr("&OK"));
     B_Cancela->SetCaption(tr("&Cancela"));
     if (B_Tabela)

@@ -27,7 +27,11 @@
 WordSearchDialog::WordSearchDialog(QWidget* parent) : LookupDialog(parent)
 {
     Query->DatabaseName = QStringLiteral("Data_Base");
+}
 
+void WordSearchDialog::buildControls()
+{
+    LookupDialog::buildControls();
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -61,7 +65,6 @@ WordSearchDialog::WordSearchDialog(QWidget* parent) : LookupDialog(parent)
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(DataSource1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(true);
@@ -72,18 +75,22 @@ WordSearchDialog::WordSearchDialog(QWidget* parent) : LookupDialog(parent)
         for (int column = 0; column < DBGrid1->model()->columnCount(); ++column)
             DBGrid1->setColumnWidth(column, qMin(DBGrid1->columnWidth(column) + 8, width() / 3));
     });
+    // After the fitting is in place: the query may be open already.
+    DBGrid1->SetDataSource(DataSource1);
     DBGrid1->installEventFilter(this);
     Word_Search->installEventFilter(this);
     ClientLayout()->addWidget(DBGrid1, 1);
 
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
 
-    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1.get(), &DataGridView::RecordDoubleClicked, this,
                        &WordSearchDialog::DBGrid1DblClick);
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &WordSearchDialog::DBGrid1TitleClick);
-    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &WordSearchDialog::Pesquisar1Click);
-    ui::connectGuarded(Localizar1, &QAction::triggered, this, &WordSearchDialog::Localizar1Click);
+    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
+                       &WordSearchDialog::Pesquisar1Click);
+    ui::connectGuarded(Localizar1.get(), &QAction::triggered, this,
+                       &WordSearchDialog::Localizar1Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
@@ -93,12 +100,15 @@ WordSearchDialog::~WordSearchDialog()
 {
     // Derived dialogs follow the grid's model, and their part is gone by now: detaching the
     // dataset resets the model, which must reach none of them.
-    disconnect(DBGrid1->model(), nullptr, this, nullptr);
+    if (controlsBuilt())
+        disconnect(DBGrid1->model(), nullptr, this, nullptr);
 }
 
 void WordSearchDialog::retranslateUi()
 {
     LookupDialog::retranslateUi();
+    if (!controlsBuilt())
+        return;
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     ui::setAccessibleFromCaption(RadioMaiuscula, RadioMaiuscula->text());
     RadioMinuscula->setText(tr("Mi&núsculas"));
@@ -237,7 +247,8 @@ void WordSearchDialog::controlKeyDown(QWidget* control, int key)
 // A control's key-down handler runs after the form's key preview, on the key the form lets through.
 bool WordSearchDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == Word_Search || watched == DBGrid1)) {
+    if (event->type() == QEvent::KeyPress && controlsBuilt() &&
+        (watched == Word_Search || watched == DBGrid1)) {
         if (KeyPreview() && !m_previewing) {
             m_previewing = true;
             auto reset = qScopeGuard([this] { m_previewing = false; });

@@ -25,15 +25,15 @@ public:
     explicit WordSearchDialog(QWidget* parent = nullptr);
     ~WordSearchDialog() override;
 
-    TDBGrid* DBGrid1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
-    QAction* Localizar1 = nullptr;
+    DeferredControl<TDBGrid> DBGrid1{this};
+    DeferredControl<QFrame> Panel1{this};
+    DeferredControl<QComboBox> ComboBox1{this};
+    DeferredControl<QComboBox> ComboBox2{this};
+    DeferredControl<QLineEdit> Word_Search{this};
+    DeferredControl<QRadioButton> RadioMaiuscula{this};
+    DeferredControl<QRadioButton> RadioMinuscula{this};
+    DeferredControl<QRadioButton> RadioIdentico{this};
+    DeferredControl<QAction> Localizar1{this};
 
     QString Predicado(const QString& operador, const QString& valor) const;
 
@@ -45,6 +45,8 @@ public:
     void retranslateUi() override;
 
 protected:
+    void buildControls() override;
+
     // The search of the derived dialog (B_LocalizaClick, B_PesquisaClick).
     virtual void searchClick() = 0;
 

@@ -35,6 +35,7 @@ int TForm::ShowModal()
 
 int TForm::runModal()
 {
+    ensureControls();
     if (m_modal)
         throw Exception(tr("O formulário já está sendo exibido de forma modal."));
     QPointer<TForm> self(this);
@@ -176,8 +177,23 @@ void TForm::destroying()
     ui::runGuarded([this] { FormDestroy(); });
 }
 
+void TForm::ensureControls()
+{
+    if (m_controls != Controls::Deferred)
+        return;
+    m_controls = Controls::Building;
+    {
+        // Whatever got made stays: a second build would duplicate it.
+        auto built = qScopeGuard([this] { m_controls = Controls::Built; });
+        buildControls();
+    }
+    retranslateUi();
+}
+
 void TForm::setVisible(bool visible)
 {
+    if (visible)
+        ensureControls();
     if (visible && !isVisible() && m_position == poScreenCenter && !m_positioned) {
         if (QScreen* s = screen()) {
             ensurePolished();

@@ -17,6 +17,10 @@ class QKeyEvent;
 // time the form becomes visible), FormCloseQuery/FormClose (each close request), FormDestroy
 // (before destruction when the form is released, freed or destroyed by its application object).
 // Hooks may throw: what they throw goes to the application object's exception route.
+//
+// Controls on first need: a form whose constructor calls deferControls() builds its controls in
+// buildControls() when first shown, or when a DeferredControl member is first read; then
+// retranslateUi() runs again to give them their texts.
 class TForm : public QDialog
 {
     Q_OBJECT
@@ -68,8 +72,15 @@ public:
     QAction* AddMenuItem(QMenu* menu, const QString& objectName, const QString& caption,
                          const QKeySequence& shortcut = {});
 
-    // Called when the language changes (and by derived constructors): sets every text.
+    // Called when the language changes (and by derived constructors): sets every text. Before a
+    // deferring form has built its controls, only the caption.
     virtual void retranslateUi() {}
+
+    // Builds the deferred controls now, once; a no-op for a form that builds at construction and
+    // for calls made while the build runs.
+    void ensureControls();
+    // False while a deferring form has not built its controls (or is building them).
+    bool controlsBuilt() const { return m_controls == Controls::Built; }
 
     // Hooks.
     virtual void FormCreate() {}
@@ -91,6 +102,11 @@ public slots:
     void reject() override;
 
 protected:
+    // Called by a derived constructor: the controls wait for buildControls().
+    void deferControls() { m_controls = Controls::Deferred; }
+    // Makes the controls of a deferring form; overrides call their base's first.
+    virtual void buildControls() {}
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -99,6 +115,13 @@ protected:
 
 private:
     friend class TApplication;
+    enum class Controls
+    {
+        Built,
+        Deferred,
+        Building
+    };
+
     int runModal();
     void destroying();
     void watch(QObject* object);
@@ -115,5 +138,34 @@ private:
     bool m_freeAfterModal = false;
     int m_modalResult = mrNone;
     TPosition m_position = poDesigned;
+    Controls m_controls = Controls::Built;
     QPointer<QMenu> m_popupMenu;
+};
+
+// A public control of a deferring form: reading it builds the form's controls first. Assigned
+// plainly inside buildControls().
+template <class T> class DeferredControl
+{
+public:
+    explicit DeferredControl(TForm* owner) : m_owner(owner) {}
+    DeferredControl(const DeferredControl&) = delete;
+    DeferredControl& operator=(const DeferredControl&) = delete;
+
+    DeferredControl& operator=(T* control)
+    {
+        m_control = control;
+        return *this;
+    }
+
+    T* get() const
+    {
+        m_owner->ensureControls();
+        return m_control;
+    }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+
+private:
+    TForm* m_owner;
+    T* m_control = nullptr;
 };

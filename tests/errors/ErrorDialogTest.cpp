@@ -170,6 +170,53 @@ TEST_F(ErrorDialogTest, EveryControlAPersonCanReachHasAnAccessibleName)
     report->Free();
 }
 
+// The dialog builds its controls on first need: a Translate as its first use, after a change of
+// language, shows it whole and in that language.
+TEST_F(ErrorDialogTest, ATranslateAsFirstUseShowsTheWholeDialogInTheActiveLanguage)
+{
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+    TLangDispatcher dispatcher;
+    dispatcher.SetActiveLanguage(TLangDispatcher::English);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Message"));
+
+    struct Seen
+    {
+        QString memo;
+        QRect memoGeometry;
+        bool memoVisible = false;
+        QString ok;
+        QString copy;
+    } seen;
+    ui::testing::ScriptedDialogs person;
+    person.OnModal([&seen](TForm& form) {
+        auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        auto* ok = form.findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
+        auto* copy = form.findChild<QAction*>(QStringLiteral("Copiarinformaestcnicas1"));
+        if (!memo || !ok || !copy)
+            return mrCancel;
+        seen = {memo->toPlainText(), memo->geometry(), memo->isVisible(), ok->accessibleName(),
+                copy->text()};
+        return mrOk;
+    });
+    const QString raw =
+        QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified");
+    dialog->Translate(nullptr, EDatabaseError(raw));
+    dispatcher.SetActiveLanguage(TLangDispatcher::Portuguese);
+
+    ASSERT_EQ(person.Forms().size(), 1);
+    EXPECT_EQ(person.Forms().first().result, mrOk);
+    EXPECT_EQ(seen.memo,
+              RunSql(QStringLiteral("select valmo.pkg_erro.mensagem_erro('%1') from dual").arg(raw))
+                  .toString());
+    EXPECT_FALSE(seen.memo.isEmpty());
+    EXPECT_EQ(seen.memoGeometry, QRect(159, 71, 305, 90));
+    EXPECT_TRUE(seen.memoVisible);
+    EXPECT_EQ(seen.ok, QStringLiteral("OK"));
+    EXPECT_EQ(seen.copy, QStringLiteral("Copy technical information"));
+}
+
 TEST_F(ErrorDialogTest, FollowsTheActiveLanguage)
 {
     TLangDispatcher dispatcher;

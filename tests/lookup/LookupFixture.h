@@ -98,8 +98,8 @@ protected:
         }
     }
 
-    // Clicks a cell of a grid.
-    template <class Grid> static void clickCell(Grid* grid, int row, int column)
+    // Clicks a cell of a grid (a pointer or a form's control member).
+    template <class Grid> static void clickCell(const Grid& grid, int row, int column)
     {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -11,6 +11,7 @@
 #include "platform/ui/TLangDispatcher.h"
 #include "platform/ui/TSpeedButton.h"
 #include "platform/ui/grid/DataGridView.h"
+#include "platform/ui/grid/TcxGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -140,7 +144,7 @@ TEST_P(PesquisaGlobal5Test, AWordWithoutAccentsFindsAccentedText)
     struct Case
     {
         const char* word;
-        QRadioButton* TF_PesquisaGlobal5::*letters;
+        DeferredControl<QRadioButton> TF_PesquisaGlobal5::*letters;
         QList<int> codes;
     };
     const Case cases[] = {
@@ -320,6 +324,42 @@ TEST_P(PesquisaGlobal5Test, TheGridReadsOnlyWhatItShows)
     EXPECT_LT(fetched, 500);
 }
 
+// Open builds the dialog after opening the statement: the columns shown first are fitted to their
+// contents as after any search.
+TEST_P(PesquisaGlobal5Test, TheFirstListShownHasItsColumnsFitted)
+{
+    auto* older = app.CreateForm<TF_PesquisaGlobal2>();
+    struct Widths
+    {
+        QList<int> first, again;
+    };
+    auto widths = [](TDBGrid* grid) {
+        QList<int> result;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            result.append(grid->columnWidth(column));
+        return result;
+    };
+    Widths here, there;
+    auto record = [&](WordSearchDialog* dialog, Widths& seen) {
+        dialogs.OnModal([&, dialog](TForm&) {
+            seen.first = widths(dialog->DBGrid1);
+            dialog->Query->Close();
+            dialog->Query->Open();
+            seen.again = widths(dialog->DBGrid1);
+            return int(mrCancel);
+        });
+    };
+    record(form, here);
+    record(older, there);
+    form->Open(kItems, 1, 2, 3, pgWordSearch);
+    older->Open(kItems, 1, 2, 3, pgWordSearch);
+    for (const Widths* seen : {&here, &there}) {
+        ASSERT_EQ(seen->first.size(), 2);
+        EXPECT_EQ(seen->first, seen->again);
+        EXPECT_LT(seen->first.at(0), form->width() / 3) << "the code column fits its contents";
+    }
+}
+
 // The same operator number means another match mode in the two dialogs.
 TEST_P(PesquisaGlobal5Test, DefaultOperatorThreeDiffersBetweenTheDialogs)
 {
@@ -379,6 +419,48 @@ TEST_F(WordSearchDialogTest, ModelResetsStopAtTheDerivedDestructor)
     delete dialog;
     EXPECT_TRUE(ResetFollower::gone);
     EXPECT_EQ(ResetFollower::lateResets, 0);
+}
+
+// The lookups build their controls on first need: a control read from outside comes whole, with
+// the rest of the dialog around it (the strip with its buttons, the menus, the texts).
+TEST_F(WordSearchDialogTest, AControlReadBeforeShowingComesWithTheWholeDialog)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<LookupDialog*()> make;
+        std::function<QWidget*(LookupDialog&)> grid;
+    };
+    const Case cases[] = {
+        {"F_PesquisaGlobal", [] { return new TF_PesquisaGlobal; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal2", [] { return new TF_PesquisaGlobal2; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal2&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal5", [] { return new TF_PesquisaGlobal5; },
+         [](LookupDialog& d) -> QWidget* { return static_cast<TF_PesquisaGlobal5&>(d).DBGrid1; }},
+        {"F_PesquisaGlobal5Report", [] { return new TF_PesquisaGlobal5Report; },
+         [](LookupDialog& d) -> QWidget* {
+             return static_cast<TF_PesquisaGlobal5Report&>(d).cxGrid1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<LookupDialog> dialog(c.make());
+        EXPECT_EQ(dialog->objectName(), QLatin1String(c.name));
+        EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+
+        QWidget* grid = c.grid(*dialog);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->window(), dialog.get());
+        EXPECT_EQ(dialog->ClientLayout()->indexOf(dialog->Panel_ToolBar), 0);
+        EXPECT_GT(dialog->ClientLayout()->indexOf(grid), 0);
+        EXPECT_EQ(dialog->findChild<TSpeedButton*>(QStringLiteral("B_Cancela")),
+                  dialog->B_Cancela.get());
+        EXPECT_EQ(dialog->B_Cancela->text(), QStringLiteral("&Cancela"));
+        EXPECT_EQ(dialog->OK1->text(), QStringLiteral("OK"));
+        EXPECT_EQ(dialog->PopupMenu(), dialog->PopupMenu1.get());
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Settings.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -173,6 +174,66 @@ TEST_F(ModuleLifecycleTest, ASecondDBSyncFindsNoRowsAndFallsBackToPortuguese)
     EXPECT_TRUE(host->Database().Connected());
     EXPECT_EQ(RunSql(QStringLiteral("SELECT DUMMY FROM DUAL"), QStringLiteral("HOST")).toString(),
               QStringLiteral("X"));
+    loader->LibExit();
+}
+
+// A top-level window of the process by object name, or null.
+QWidget* window(const QString& objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == objectName)
+            return widget;
+    return nullptr;
+}
+
+// The five shared dialogs exist from the load on but build their controls on first need, and
+// then in the language active at that moment.
+TEST_F(ModuleLifecycleTest, SharedDialogsBuildTheirControlsWhenFirstShownInTheActiveLanguage)
+{
+    struct Case
+    {
+        QString objectName;
+        QString title; // in English
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Lookup ")},
+        {QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("Lookup ")},
+        {QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("Lookup ")},
+        {QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("Lookup ")},
+        {QStringLiteral("F_Erro"), QStringLiteral("Message")}};
+    startHost(QStringLiteral("3"));
+    load();
+    loader->DBSync(host->Handle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectName.toStdString());
+        QWidget* dialog = window(c.objectName);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), c.title); // the caption follows the language at once
+        EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+        EXPECT_TRUE(dialog->findChildren<QAction*>().isEmpty());
+        EXPECT_EQ(dialog->layout(), nullptr);
+    }
+
+    // Shown after the change of language: every text in English.
+    QWidget* lookup = window(QStringLiteral("F_PesquisaGlobal5"));
+    QWidget* error = window(QStringLiteral("F_Erro"));
+    lookup->show();
+    error->show();
+    auto* upperCase = lookup->findChild<QAbstractButton*>(QStringLiteral("RadioMaiuscula"));
+    ASSERT_NE(upperCase, nullptr);
+    EXPECT_EQ(upperCase->text(), QStringLiteral("&Upper case"));
+    EXPECT_EQ(upperCase->window(), lookup);
+    auto* word = lookup->findChild<QWidget*>(QStringLiteral("Word_Search"));
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->accessibleName(), QStringLiteral("Word"));
+    EXPECT_TRUE(word->isVisible());
+    auto* copy = error->findChild<QAction*>(QStringLiteral("Copiarinformaestcnicas1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy technical information"));
+    EXPECT_EQ(error->findChild<QAction*>(QStringLiteral("Fechar1"))->text(),
+              QStringLiteral("Close"));
+    lookup->hide();
+    error->hide();
     loader->LibExit();
 }
 
