@@ -135,12 +135,11 @@ void TF_Erro::buildControls()
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
     Memo1->addAction(Fechar1);
 
-    ui::connectGuarded(SpeedButton1.get(), &QToolButton::clicked, this,
-                       [this] { SpeedButton1Click(); });
-    ui::connectGuarded(Fechar1.get(), &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded(Copiarinformaestcnicas1.get(), &QAction::triggered, this,
+    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
                        [this] { Copiarinformaestcnicas1Click(); });
-    ui::connectGuarded(Memo1.get(), &QWidget::customContextMenuRequested, this,
+    ui::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
                        [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
 }
 

@@ -220,16 +220,14 @@ void TF_PesquisaGlobal::buildControls()
     Pesquisar2 = AddMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), {}, Qt::Key_Return);
     lookup::shareEnter(Panel1, Pesquisar2, OK1);
 
-    ui::connectGuarded(B_Pesquisa.get(), &QPushButton::clicked, this,
+    ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
                        &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(DBGrid1.get(), &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
                        [this] { B_OK->click(); });
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &TF_PesquisaGlobal::DBGrid1TitleClick);
-    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
-                       &TF_PesquisaGlobal::B_PesquisaClick);
-    ui::connectGuarded(Pesquisar2.get(), &QAction::triggered, this,
-                       &TF_PesquisaGlobal::Pesquisar2Click);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::B_PesquisaClick);
+    ui::connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });

@@ -49,7 +49,7 @@ void TF_PesquisaGlobal2::buildControls()
                    QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
                    QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
                    QStringLiteral("<>")});
-    ui::connectGuarded(B_Pesquisa.get(), &QPushButton::clicked, this,
+    ui::connectGuarded(B_Pesquisa, &QPushButton::clicked, this,
                        &TF_PesquisaGlobal2::B_PesquisaClick);
 }
 

@@ -47,9 +47,9 @@ void TF_PesquisaGlobal5::buildControls()
                    QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
                    QStringLiteral("<>")});
 
-    ui::connectGuarded(B_Localiza.get(), &QToolButton::clicked, this,
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5::B_LocalizaClick);
-    ui::connectGuarded(Word_Search.get(), &QLineEdit::textChanged, this,
+    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this,
                        &TF_PesquisaGlobal5::Word_SearchChange);
     connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this,
             &TF_PesquisaGlobal5::hideRowIdColumns);

@@ -217,25 +217,25 @@ void TF_PesquisaGlobal5Report::buildControls()
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
     lookup::shareEnter(Word_Search, Localizar1, OK1);
 
-    ui::connectGuarded(B_Localiza.get(), &QToolButton::clicked, this,
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    ui::connectGuarded(chkAtivos.get(), &QCheckBox::clicked, this,
+    ui::connectGuarded(chkAtivos, &QCheckBox::clicked, this,
                        &TF_PesquisaGlobal5Report::chkAtivosClick);
-    ui::connectGuarded(chkInativos.get(), &QCheckBox::clicked, this,
+    ui::connectGuarded(chkInativos, &QCheckBox::clicked, this,
                        &TF_PesquisaGlobal5Report::chkInativosClick);
-    ui::connectGuarded(b_SelecionarTodos.get(), &QToolButton::clicked, this,
+    ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-    ui::connectGuarded(b_DesmarcarTodos.get(), &QToolButton::clicked, this,
+    ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-    ui::connectGuarded(b_InverterSelecao.get(), &QToolButton::clicked, this,
+    ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
                        &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-    ui::connectGuarded(cxGrid1DBTableView1.get(), &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(cxGrid1DBTableView1, &DataGridView::RecordDoubleClicked, this,
                        &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
-    ui::connectGuarded(Word_Search.get(), &QLineEdit::textChanged, this,
+    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this,
                        &TF_PesquisaGlobal5Report::Word_SearchChange);
-    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    ui::connectGuarded(Localizar1.get(), &QAction::triggered, this,
+    ui::connectGuarded(Localizar1, &QAction::triggered, this,
                        &TF_PesquisaGlobal5Report::Localizar1Click);
     connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) {

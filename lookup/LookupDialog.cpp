@@ -35,10 +35,10 @@ void LookupDialog::buildControls()
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
 
-    ui::connectGuarded(B_OK.get(), &QToolButton::clicked, this, &LookupDialog::B_OKClick);
-    ui::connectGuarded(B_Cancela.get(), &QToolButton::clicked, this, &LookupDialog::B_CancelaClick);
-    ui::connectGuarded(OK1.get(), &QAction::triggered, this, [this] { B_OK->click(); });
-    ui::connectGuarded(Cancela1.get(), &QAction::triggered, this, [this] { B_Cancela->click(); });
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &LookupDialog::B_OKClick);
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &LookupDialog::B_CancelaClick);
+    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
 }
 
 LookupDialog::~LookupDialog()

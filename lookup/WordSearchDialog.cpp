@@ -83,14 +83,12 @@ void WordSearchDialog::buildControls()
 
     Localizar1 = AddMenuItem(PopupMenu2, QStringLiteral("Localizar1"), {}, Qt::Key_Return);
 
-    ui::connectGuarded(DBGrid1.get(), &DataGridView::RecordDoubleClicked, this,
+    ui::connectGuarded(DBGrid1, &DataGridView::RecordDoubleClicked, this,
                        &WordSearchDialog::DBGrid1DblClick);
     ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        &WordSearchDialog::DBGrid1TitleClick);
-    ui::connectGuarded(Pesquisar1.get(), &QAction::triggered, this,
-                       &WordSearchDialog::Pesquisar1Click);
-    ui::connectGuarded(Localizar1.get(), &QAction::triggered, this,
-                       &WordSearchDialog::Localizar1Click);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &WordSearchDialog::Pesquisar1Click);
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, &WordSearchDialog::Localizar1Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });

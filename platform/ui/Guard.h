@@ -54,11 +54,13 @@ template <class F> auto guarded(F&& callable)
 }
 
 // Connects a UI handler through the guard. The context object ends the connection when destroyed;
-// a member-function handler is called on it.
-template <class Sender, class Signal, class Context, class Handler>
-QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const Context* context,
-                                       Handler&& handler,
-                                       Qt::ConnectionType type = Qt::AutoConnection)
+// a member-function handler is called on it. The sender's type follows from the signal, as in
+// QObject::connect, so anything that converts to a pointer to the signal's class may be passed.
+template <class Signal, class Context, class Handler>
+QMetaObject::Connection
+connectGuarded(const typename QtPrivate::FunctionPointer<Signal>::Object* sender, Signal signal,
+               const Context* context, Handler&& handler,
+               Qt::ConnectionType type = Qt::AutoConnection)
 {
     if constexpr (std::is_member_function_pointer_v<std::decay_t<Handler>>) {
         using Obj = std::remove_const_t<Context>;
